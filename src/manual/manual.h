@@ -1,0 +1,19 @@
+// Manual piece handling: taking, sliding, spinning, flipping, committing.
+#pragma once
+
+namespace tessra {
+
+extern char prevMan;  // piece active before the current key
+extern char repick;   // 1 while the active piece was picked up from the board
+extern int slideF;    // 1 once Erase lifted the active piece since its commit
+
+void ManUall();   // make Man active: from the pool, or pick it up again
+void Erase();     // lift the active piece out of the grid
+void DrawProg();  // stamp the stack and the active piece, anchor kept on board
+void Redun(int rn);  // 1 commit, 3 leave-search tone; 2, 6, 7 the games'
+
+void Slide(int scan);  // arrow key by its scan code
+void Spin(char key);   // 'D' clockwise, 'S' counter-clockwise
+void Flip(char key);   // 'F' twist, 'G' timber
+
+}  // namespace tessra

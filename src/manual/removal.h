@@ -1,0 +1,11 @@
+// Taking pieces off the board.
+#pragma once
+
+namespace tessra {
+
+extern char ManZ;  // base letter asked for by a selective removal
+
+void Zap();         // remove ManZ
+void RemoveLast();  // X and Backspace
+
+}  // namespace tessra

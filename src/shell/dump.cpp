@@ -1,0 +1,6 @@
+// Placeholder until this module is written.
+#include "shell/dump.h"
+
+namespace tessra {
+std::string DumpState() { return {}; }
+}  // namespace tessra

@@ -1,0 +1,10 @@
+// The game state as text, for the headless runner's <dump:NAME>.
+#pragma once
+
+#include <string>
+
+namespace tessra {
+
+std::string DumpState();
+
+}  // namespace tessra

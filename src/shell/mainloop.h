@@ -1,0 +1,20 @@
+// The main loop and its command keys.
+#pragma once
+
+#include "platform/graphics.h"
+
+namespace tessra {
+
+extern int quit;      // loop runs while non-zero
+extern int pF;        // -1 program palette, 1 standard palette
+extern int sF;        // zoom limit state
+extern int brdStep;   // zoom step
+extern palettetype palBor, palWg;
+extern char mess[60];
+
+void MainLoop();
+void ResumeStep();          // calls Auto() when a search is paused
+void NormalKey(int kb);     // upper-cased code
+void ExtendedKey(int code); // second code
+
+}  // namespace tessra

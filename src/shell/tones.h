@@ -1,0 +1,28 @@
+// Fixed tone sequences on the speaker.
+#pragma once
+
+namespace tessra {
+
+struct Tone {
+    unsigned hz;
+    unsigned ms;
+};
+
+// Each tone for its time, then silence. Callers decide whether music allows it.
+void PlayTones(const Tone* tones, int count);
+template <int N>
+void PlayTones(const Tone (&tones)[N]) {
+    PlayTones(tones, N);
+}
+// The same, only when music is on.
+template <int N>
+void Beep(const Tone (&tones)[N]);
+
+}  // namespace tessra
+
+#include "shell/settings.h"
+
+template <int N>
+void tessra::Beep(const Tone (&tones)[N]) {
+    if (music == 1) PlayTones(tones, N);
+}

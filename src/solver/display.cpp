@@ -1,0 +1,6 @@
+// Placeholder until this module is written.
+#include "solver/display.h"
+
+namespace tessra {
+void ShowCounters() {}
+}  // namespace tessra

@@ -1,0 +1,8 @@
+// The piece strip under the board with the key legend.
+#pragma once
+
+namespace tessra {
+
+void ShowMen();
+
+}  // namespace tessra

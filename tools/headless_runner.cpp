@@ -1,0 +1,2 @@
+// Placeholder headless runner.
+int main() { return 0; }
