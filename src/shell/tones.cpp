@@ -6,7 +6,10 @@ namespace tessra {
 
 void PlayTones(const Tone* tones, int count) {
     for (int i = 0; i < count; ++i) {
-        sound(tones[i].hz);
+        if (tones[i].hz == 0)
+            nosound();  // a timed pause inside the sequence
+        else
+            sound(tones[i].hz);
         delay(tones[i].ms);
     }
     nosound();

@@ -4,7 +4,7 @@
 namespace tessra {
 
 struct Tone {
-    unsigned hz;
+    unsigned hz;  // 0 = a timed silence
     unsigned ms;
 };
 
