@@ -1,10 +1,24 @@
-// Placeholder until this module is written.
+// The board model: grids with guard storage, the placement stack, the
+// piece-status list and the stamp, copy and push primitives.
 #include "model/grid.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "model/pieces.h"
+#include "shell/settings.h"
+
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+#define TESSRA_CHECK_STAMPS 1
+#endif
+
 namespace tessra {
+
 char gridStore[kGridStoreSize];
 const GridRows find = reinterpret_cast<GridRows>(gridStore + kGuardBefore * kGridCols);
-const GridRows LnG = reinterpret_cast<GridRows>(gridStore + (kGuardBefore + kGridRows + kGuardBetween) * kGridCols);
+const GridRows LnG =
+    reinterpret_cast<GridRows>(gridStore + (kGuardBefore + kGridRows + kGuardBetween) * kGridCols);
+
 int rm = 6, cm = 10;
 unsigned char progA[39];
 int progCt = 0;
@@ -15,12 +29,75 @@ char Man = '.';
 int Rot = 1, Rf = 0, Cf = 0;
 int pastlast = 0;
 int dotTot = 0;
-int DrawMan(char, int, int, int, char) { return 0; }
-void TransferA(GridRows, GridRows) {}
-void Progress(char) {}
+
+namespace {
+
+#ifdef TESSRA_CHECK_STAMPS
+void CheckInStore(const char* cell, char man, int rf, int cf, int rotn) {
+    if (cell >= gridStore && cell < gridStore + kGridStoreSize) return;
+    std::fprintf(stderr, "DrawMan: %c Rot %d at (%d,%d) writes outside the grid store\n", man, rotn,
+                 rf, cf);
+    std::abort();
+}
+#endif
+
+}  // namespace
+
+int DrawMan(char man, int rf, int cf, int rotn, char d) {
+    const Offset* cells = kShape[man - 'a'][rotn - 1];
+    // Flat offsets: a piece may reach across the row ends into the frame and
+    // the guard rows, which lie one after the other in gridStore.
+    char* const anchor = &find[0][0] + rf * kGridCols + cf;
+
+    if (inAuto == 1 && d != '.' && man != 'c') {
+        if (anchor[cells[1].dr * kGridCols + cells[1].dc] != '.' ||
+            anchor[cells[2].dr * kGridCols + cells[2].dc] != '.')
+            return 1;
+    }
+    for (int k = 0; k < 5; ++k) {
+        char* const cell = anchor + cells[k].dr * kGridCols + cells[k].dc;
+#ifdef TESSRA_CHECK_STAMPS
+        CheckInStore(cell, man, rf, cf, rotn);
+#endif
+        *cell = d;
+    }
+    return 0;
+}
+
+void TransferA(GridRows readAry, GridRows writeAry) {
+    for (int r = 0; r <= rm; ++r)
+        for (int c = 0; c <= cm; ++c) writeAry[r][c] = readAry[r][c];
+    for (int r = 0; r < rm; ++r) writeAry[r][20] = readAry[r][20];
+}
+
+unsigned char PositionByte(int rf, int cf) {
+    return static_cast<unsigned char>(rf * (cm + 1) + cf + 30);
+}
+
+void Progress(char manP) {
+    progA[progCt] = static_cast<unsigned char>(manP);
+    progA[progCt + 1] = static_cast<unsigned char>(Rot);
+    progA[progCt + 2] = PositionByte(Rf, Cf);
+    progCt += 3;
+}
+
 void Pop() { progCt -= 3; }
-unsigned char PositionByte(int rf, int cf) { return static_cast<unsigned char>(rf * (cm + 1) + cf + 30); }
-void DecodeEntry(const unsigned char*, char*, int*, int*, int*) {}
-char NextMan() { return 'm'; }
-char& StatusOf(char letter) { return nxManA[letter - 'a']; }
+
+void DecodeEntry(const unsigned char* entry, char* man, int* rot, int* rf, int* cf) {
+    const int pos = entry[2] - 30;
+    *man = static_cast<char>(entry[0]);
+    *rot = entry[1];
+    *rf = pos / (cm + 1);
+    *cf = pos % (cm + 1);
+}
+
+char NextMan() {
+    int i = 0;
+    while (i < 12 && static_cast<unsigned char>(nxManA[i]) > 'b') ++i;
+    nxMan_P = &nxManA[i];
+    return static_cast<char>('a' + i);
+}
+
+char& StatusOf(char letter) { return nxManA[BaseLetter(letter) - 'a']; }
+
 }  // namespace tessra
