@@ -1,10 +1,142 @@
-// Placeholder until this module is written.
+// The whole run: start-up, the title, the main loop, the exit animation.
 #include "shell/startup.h"
 
+#include <cstdio>
+
+#include "manual/holes.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "shell/catalogue.h"
+#include "shell/layout.h"
+#include "shell/mainloop.h"
+#include "text/messages.h"
+
 namespace tessra {
+
 int midx = 319;
-int Main() { return 0; }
-void Ccfun(int) {}
-void TitleAnimation() {}
-void ExitAnimation() {}
+
+namespace {
+
+// The program's palette, entry by entry in the order it is installed.
+// Entries 7, 8 and 15 keep their standard values.
+struct PaletteEntry {
+    int entry, value;
+};
+constexpr PaletteEntry kProgramPalette[] = {
+    {0, 0},   {4, 36},  {1, 1},   {2, 10},  {5, 38},  {6, 12}, {14, 9},
+    {13, 50}, {9, 54},  {10, 52}, {11, 27}, {12, 45}, {3, 6},
+};
+
+void TitleTextStyle() {
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, USER_CHAR_SIZE);
+}
+
+}  // namespace
+
+// Colours 7 and 8 are skipped; the last frame repeats colour 0.
+void TitleAnimation() {
+    int t1 = 0;
+    int t2 = 0;
+    do {
+        if (t1 == 16) {
+            t1 = 0;
+            t2 = 1;
+        }
+        if (t1 == 7) t1 = 9;
+        delay(t1 == 1 ? 2500 : 70);
+        setbkcolor(t1);
+        setcolor(t1 + 4);
+        setusercharsize(7, 2, 5, 1);
+        outtextxy(midx, 50, "ZZZZZZZZZZ");
+        setcolor(t1 + 5);
+        setusercharsize(4, 1, 7, 1);
+        outtextxy(midx, 200, "TESSRA");
+        setcolor(t1 + 6);
+        setusercharsize(7, 2, 5, 1);
+        outtextxy(midx, 370, "ZZZZZZZZZZ");
+        if (t2 == 1) break;
+        ++t1;
+    } while (t1 < 17);
+}
+
+// Plays in whichever palette the player last chose; one key ends it.
+void ExitAnimation() {
+    TitleTextStyle();
+    ClearRect(kWholeScreen);
+    int t1 = 0;
+    int t2 = 0;
+    do {
+        if (t1 == 16) {
+            t1 = 0;
+            t2 = 1;
+        }
+        if (t1 == 7) t1 = 9;
+        delay(40);
+        setbkcolor(t1);
+        if (t2 == 1) ClearRect(kWholeScreen);
+        setcolor(t1 - 2);
+        setusercharsize(4, 1, 7, 1);
+        outtextxy(midx, 200, "TESSRA");
+        if (t2 == 1) break;
+        ++t1;
+    } while (t1 < 17);
+    delay(2000);
+    getch();  // one code only: an extended key's second code stays unread
+}
+
+void Ccfun(int) {
+    // Blank the console's echo of the break in the top-left corner.
+    window(1, 1, 1, 1);
+    gotoxy(1, 1);
+    ConsoleWrite("  \b\b");
+    Goof("DOS desperately tries to interrupt!", 0);
+}
+
+int Main() {
+    quit = 1;
+    pF = -1;
+    sF = 0;
+
+    // rand is never seeded: the minute alone varies the draws between runs.
+    struct time t;
+    gettime(&t);
+    for (int i = 0; i < t.ti_min; ++i) rand();
+
+    SetBoard(kCatalogue[3]);  // 6X10
+
+    if (registerbgidriver(EGAVGA_driver) < 0) return 1;
+    if (registerbgifont(triplex_font) < 0) return 1;
+
+    int gdriver = DETECT;
+    int gmode = 0;
+    initgraph(&gdriver, &gmode, "");
+    const int errorcode = graphresult();
+    if (errorcode != grOk) {
+        char text[160];
+        std::snprintf(text, sizeof text, "Graphics error: \n %s", grapherrormsg(errorcode));
+        ConsoleWrite(text);
+        return 1;
+    }
+
+    midx = getmaxx() / 2;
+    TitleTextStyle();
+    TitleAnimation();
+
+    setgraphmode(getgraphmode());
+    getpalette(&palBor);
+    for (const PaletteEntry& p : kProgramPalette) setpalette(p.entry, p.value);
+    getpalette(&palWg);
+    pF = -1;
+
+    Holes(1);
+    MainLoop();
+
+    ExitAnimation();
+    setallpalette(&palBor);
+    closegraph();
+    return 0;
+}
+
 }  // namespace tessra
