@@ -1,7 +1,76 @@
-// Placeholder until this module is written.
+// The placement test. Fit is decided by counting: the free cells are a
+// multiple of 5 before a trial, and only a stamp that lands wholly on free
+// cells keeps them so.
 #include "model/placement.h"
 
+#include "model/grid.h"
+#include "shell/settings.h"
+#include "solver/islands.h"
+
 namespace tessra {
-void Validfy(char, int, int) {}
-int OLapChk() { return 0; }
+
+std::int64_t trialCt = 0;
+
+int OLapChk() {
+    dotTot = 0;
+    for (int r = 0; r < rm; ++r)
+        for (int c = 0; c < cm; ++c)
+            if (find[r][c] == '.') ++dotTot;
+    // The two-player game and the pre-search check count a board the player
+    // built; that board must stay as it is.
+    if (dotTot % 5 != 0 && zF != 3) TransferA(LnG, find);
+    return dotTot % 5;
+}
+
+void Validfy(char man, int R, int C) {
+    Man = man;
+    Rf = R;
+    Cf = C;
+    if (pastlast == 0) TransferA(find, LnG);
+    pastlast = 0;
+
+    // Anchors in these rows cannot fit: the shape reaches above them.
+    if (Rf < 2 && Rot == 4) ++Rf;
+    if (Rf == 0 && Rot == 3 && Man < 'm') ++Rf;
+    if (Rf == 0 && Rot == 1 && Man > 'l') ++Rf;
+
+    const char* const cell0 = &find[0][0];
+    for (;;) {
+        ++Cf;
+        if (Cf == cm) {
+            ++Rf;
+            Cf = 0;
+        }
+        // ...and these reach below the board.
+        if ((Rf == rm - 2 && Rot == 2) ||
+            (Rf == rm - 1 && Rot != 4 && Man != 'b' &&
+             ((Man < 'm' && Rot == 1) || (Man > 'l' && Rot == 3))) ||
+            Rf == rm) {
+            pastlast = 1;
+            return;
+        }
+
+        int vac = Rf * 21 + Cf;
+        const int last = (rm - 1) * 21 + cm;
+        while (vac <= last && cell0[vac] != '.') {
+            if (cell0[vac] == '-')
+                vac = (vac / 21 + 1) * 21;
+            else
+                ++vac;
+        }
+        if (vac > last) {
+            pastlast = 1;
+            return;
+        }
+        Rf = vac / 21;
+        Cf = vac % 21;
+
+        ++trialCt;
+        if (DrawMan(Man, Rf, Cf, Rot, Man) == 1) continue;
+        if (OLapChk() != 0) continue;
+        if (Islands() != 0) continue;
+        return;
+    }
+}
+
 }  // namespace tessra

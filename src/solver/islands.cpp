@@ -1,14 +1,80 @@
-// Placeholder until this module is written.
+// Island pruning: a scan-line flood fill over the grid. A trial that shuts
+// in a free area whose size is not a multiple of 5 can never be completed.
 #include "solver/islands.h"
 
+#include "model/grid.h"
+#include "model/paint.h"
+#include "shell/settings.h"
+
 namespace tessra {
+
 int islCt;
 char* isSrch[kSeedSlots];
 char** is_PP;
 char* is_P;
 int dF, uF;
-int Islands() { return 0; }
-void R1(char*) {}
-void filoIn(char*) {}
-char* filoOut() { return nullptr; }
+
+void filoIn(char* Pt) {
+    ++is_PP;
+    *is_PP = Pt;
+}
+
+char* filoOut() {
+    is_P = *is_PP;
+    if (is_PP != isSrch) --is_PP;
+    return is_P;
+}
+
+void R1(char* Pt) {
+    ++islCt;
+    *Pt = '*';
+    char* const below = Pt + kGridCols;
+    if (dF == 1 && *below != '.') dF = 0;
+    if (dF == 0 && *below == '.') {
+        filoIn(below);
+        dF = 1;
+    }
+    char* const above = Pt - kGridCols;
+    if (uF == 1 && *above != '.') uF = 0;
+    if (uF == 0 && *above == '.') {
+        filoIn(above);
+        uF = 1;
+    }
+}
+
+namespace {
+
+void Walk(char* seed) {
+    dF = uF = 0;
+    for (is_P = seed; *is_P == '.'; ++is_P) R1(is_P);
+    dF = uF = 0;
+    for (is_P = seed - 1; *is_P == '.'; --is_P) R1(is_P);
+}
+
+}  // namespace
+
+int Islands() {
+    if (inAuto == 0) return 0;
+    if (showF == -2) Show();
+
+    char sentinel = 0;
+    for (int r = 0; r < rm; ++r) {
+        for (int c = 0; c < cm; ++c) {
+            if (find[r][c] != '.') continue;
+            islCt = 0;
+            isSrch[0] = &sentinel;
+            is_PP = isSrch;
+            Walk(&find[r][c] + 1);
+            for (char* seed = filoOut(); seed != &sentinel; seed = filoOut()) Walk(seed);
+            if (islCt % 5 != 0) {
+                TransferA(LnG, find);
+                return 1;
+            }
+        }
+    }
+    TransferA(LnG, find);
+    DrawMan(Man, Rf, Cf, Rot, Man);
+    return 0;
+}
+
 }  // namespace tessra

@@ -1,10 +1,194 @@
-// Placeholder until this module is written.
+// The automatic search: depth first over pieces in letter order, resumable
+// from the board model alone, so it can stop after any placement and go on.
 #include "solver/search.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "games/games.h"
+#include "model/grid.h"
+#include "model/paint.h"
+#include "model/placement.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "shell/layout.h"
+#include "shell/settings.h"
 #include "solutions/solfile.h"
+#include "text/messages.h"
 
 namespace tessra {
+
 std::int32_t got[4];
 SolutionStore solutionStore = &SolWrite;
-void Auto() {}
-int TryFit() { return 0; }
+SearchPoll searchPoll = &kbhit;
+std::int64_t deadEndCt = 0;
+
+namespace {
+
+// The flip step: after the last turn of the unflipped form, try the mirror
+// image, if the status says the piece may flip (b forward, v going back).
+void FlipStep(char allowed) {
+    if ((Rot == 4 || (Man == 'f' && Rot == 2)) && *nxMan_P == allowed) {
+        Rot = 0;
+        Man = static_cast<char>(Man + 12);
+        *nxMan_P = 'w';
+    }
+}
+
+bool Exhausted() {
+    return Rot == 4 || Man == 'a' || ((Man == 'b' || Man == 'r') && Rot == 2);
+}
+
+// Survival game: a piece given up at or below the player's six costs a point
+// and shrinks the board; the fourth piece given up ends the turn.
+void SurvivalGiveUp(int& tF) {
+    if (zF != 1) return;
+    if (progCt == 9) {
+        tenPrg = 0;
+        tF = 3;
+    } else if (progCt <= tenPrg) {
+        tenPrg -= 3;
+        ClearRect(kTurnMarker);
+        setcolor(13);
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", tenPrg / 3);
+        outtextxy(0, 0, text);
+        ClearRect(kBoardArea);
+        showSize = std::max(2, showSize - 5);
+        Show();
+    }
+}
+
+void Restarted() {
+    Goof("Search was restarted!", 0);
+    if (music == 1) {
+        sound(560);
+        delay(56);
+        nosound();
+    }
+}
+
+}  // namespace
+
+int TryFit() {
+    int wont = 0;
+    for (;;) {
+        Man = NextMan();
+        if (static_cast<unsigned char>(Man) >= 'm') return dotTot;
+        Rot = 1;
+        Rf = 0;
+        Cf = -1;
+        if (showF == -1) Show();
+        for (;;) {
+            Validfy(Man, Rf, Cf);
+            if (pastlast == 0) {
+                Progress(Man);
+                if (*nxMan_P == 'a')
+                    *nxMan_P = 'u';
+                else if (*nxMan_P == 'b')
+                    *nxMan_P = 'v';
+                break;
+            }
+            FlipStep('b');
+            if (Exhausted()) {
+                if (*nxMan_P == 'w') *nxMan_P = 'b';
+                wont = 1;
+                break;
+            }
+            ++Rot;
+            Rf = 0;
+            Cf = -1;
+        }
+        if (wont == 1 && inAuto == 1) return dotTot;
+        // Outside the search a piece that fits nowhere drops out of play.
+        if (*nxMan_P == 'a' || *nxMan_P == 'b') *nxMan_P = 'z';
+    }
+}
+
+void Auto() {
+    int tF;
+    for (;;) {
+        tF = 0;
+        // One pass of forward moves and take-backs until the board is full or
+        // the run is stopped.
+        for (;;) {
+            if (TryFit() == 0) break;
+
+            ++deadEndCt;
+            if (showF == 0)
+                Show();
+            else if (showF == 1)
+                delay(6);
+
+            bool replaced = false;
+            while (progCt != 0) {
+                char man;
+                int rot, rf, cf;
+                DecodeEntry(&progA[progCt - 3], &man, &rot, &rf, &cf);
+                Rot = rot;
+                DrawMan(man, rf, cf, rot, '.');
+                progCt -= 3;
+                pastlast = 0;
+                nxMan_P = &StatusOf(man);
+                Validfy(man, rf, cf);
+                for (;;) {
+                    if (tF == 3) {
+                        tF = 1;
+                        replaced = true;
+                        break;
+                    }
+                    if (pastlast == 0) {
+                        Progress(Man);
+                        replaced = true;
+                        break;
+                    }
+                    FlipStep('v');
+                    if (Exhausted()) break;
+                    ++Rot;
+                    Validfy(Man, 0, -1);
+                }
+                if (replaced) break;
+
+                *nxMan_P = *nxMan_P == 'u' ? 'a' : 'b';
+                SurvivalGiveUp(tF);
+                if (progCt == 0) break;
+                if (progCt > 23) ++got[progCt / 3 - 8];
+            }
+
+            if (!replaced) {
+                // Every option is spent: a board without a solution.
+                Restarted();
+                if (searchPoll()) {
+                    tF = 1;
+                    break;
+                }
+                continue;
+            }
+            if (searchPoll()) tF = 1;
+            if (tF == 1) break;
+        }
+
+        Show();
+        if (dotTot == 0 && ssave == 0) {
+            solutionStore();
+            for (auto& g : got) g = 0;
+            if (continu != 1) {
+                inAuto = 0;
+                Messages();
+            }
+            Man = static_cast<char>(progA[33]);
+        }
+        if (continu == 1 && tF != 1) {
+            dotTot = 1;
+            continue;
+        }
+        break;
+    }
+    if (zF == 1 && (dotTot == 0 || progCt == 6)) {
+        cheat = 0;
+        Tenc();
+    }
+}
+
 }  // namespace tessra

@@ -14,4 +14,13 @@ int TryFit();   // forward loop; returns dotTot
 using SolutionStore = int (*)();
 extern SolutionStore solutionStore;
 
+// The search's keyboard poll; kbhit normally. Tests and the benchmark may
+// stand in their own to stop a run at a chosen poll.
+using SearchPoll = int (*)();
+extern SearchPoll searchPoll;
+
+// Times the forward loop came back with the board not full; read by the
+// benchmark.
+extern std::int64_t deadEndCt;
+
 }  // namespace tessra

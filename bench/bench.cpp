@@ -1,0 +1,149 @@
+// tessra-bench: the real search, headless, with no drawing and no pauses.
+//   tessra-bench [--board RxC]   whole search space of one board, continuous
+//   tessra-bench --first         time to the first solution on each rectangle
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "manual/holes.h"
+#include "model/grid.h"
+#include "model/placement.h"
+#include "platform/backend.h"
+#include "shell/settings.h"
+#include "solver/search.h"
+
+namespace {
+
+// Heap allocations while the search runs; there must be none.
+bool counting = false;
+std::int64_t allocations = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace tessra;
+
+std::int64_t solutions = 0;
+
+std::int32_t gotAtFirst[4];
+
+int CountSolution() {
+    if (solutions++ == 0)
+        for (int k = 0; k < 4; ++k) gotAtFirst[k] = got[k];
+    return 0;
+}
+
+// The only poll that answers is the one at the start of a new pass: the whole
+// space has been searched.
+int StopAtRestart() { return progCt == 0; }
+
+void ResetBoard(int rows, int cols) {
+    rm = rows;
+    cm = cols;
+    Holes(1);
+    pastlast = 0;
+    for (auto& g : got) g = 0;
+}
+
+struct Run {
+    double seconds;
+    std::int64_t solutions, trials, deadEnds;
+};
+
+Run Search(int rows, int cols, int cont) {
+    ResetBoard(rows, cols);
+    continu = cont;
+    showF = 1;        // Warp: no redraws but at the end of a run
+    showSize = 2;
+    music = -1;
+    ssave = 0;
+    zF = 0;
+    solutionStore = &CountSolution;
+    searchPoll = &StopAtRestart;
+    solutions = 0;
+    trialCt = 0;
+    deadEndCt = 0;
+    inAuto = 1;
+    OLapChk();
+    counting = true;
+    const auto t0 = std::chrono::steady_clock::now();
+    Auto();
+    const auto t1 = std::chrono::steady_clock::now();
+    counting = false;
+    return {std::chrono::duration<double>(t1 - t0).count(), solutions, trialCt, deadEndCt};
+}
+
+bool ParseBoard(const char* text, int* rows, int* cols) {
+    return std::sscanf(text, "%dX%d", rows, cols) == 2 && *rows >= 3 && *rows <= 8 && *cols >= 8 &&
+           *cols <= 20;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rows = 6, cols = 10;
+    bool first = false;
+    for (int k = 1; k < argc; ++k) {
+        if (!std::strcmp(argv[k], "--board") && k + 1 < argc) {
+            if (!ParseBoard(argv[++k], &rows, &cols)) {
+                std::fprintf(stderr, "bad board %s\n", argv[k]);
+                return 2;
+            }
+        } else if (!std::strcmp(argv[k], "--first")) {
+            first = true;
+        } else {
+            std::fprintf(stderr, "usage: tessra-bench [--board RxC] [--first]\n");
+            return 2;
+        }
+    }
+
+    HeadlessOptions options;
+    options.limitSeconds = 1e12;
+    std::string err;
+    if (!UseHeadlessBackend(options, &err)) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return 1;
+    }
+
+    if (first) {
+        const int boards[][2] = {{6, 10}, {5, 12}, {4, 15}, {3, 20}};
+        for (auto [r, c] : boards) {
+            const Run run = Search(r, c, -1);
+            std::printf("first_%dX%d_seconds %.3f\n", r, c, run.seconds);
+            std::printf("first_%dX%d_trials %lld\n", r, c, static_cast<long long>(run.trials));
+            std::printf("first_%dX%d_found %lld\n", r, c, static_cast<long long>(run.solutions));
+            if (std::getenv("TESSRA_BENCH_SHOW")) {
+                for (int row = 0; row < rm; ++row) std::printf("  %.*s\n", cm, find[row]);
+                std::printf("  got %d %d %d %d\n", gotAtFirst[0], gotAtFirst[1], gotAtFirst[2], gotAtFirst[3]);
+            }
+        }
+        std::printf("allocations %lld\n", static_cast<long long>(allocations));
+        return 0;
+    }
+
+    const Run run = Search(rows, cols, 1);
+    std::printf("board %dX%d\n", rows, cols);
+    std::printf("solutions %lld\n", static_cast<long long>(run.solutions));
+    std::printf("trials %lld\n", static_cast<long long>(run.trials));
+    std::printf("dead_ends %lld\n", static_cast<long long>(run.deadEnds));
+    std::printf("seconds %.3f\n", run.seconds);
+    std::printf("trials_per_second %.0f\n", run.trials / run.seconds);
+    std::printf("allocations %lld\n", static_cast<long long>(allocations));
+    return 0;
+}
