@@ -1,2 +1,93 @@
-// Placeholder headless runner.
-int main() { return 0; }
+// Runs the real program from a key script, headless.
+//   tessra-headless SCRIPT [--out DIR] [--minute M] [--limit SECONDS] [--raw] [--no-display]
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "platform/backend.h"
+#include "shell/dump.h"
+#include "shell/startup.h"
+
+namespace {
+
+int Usage(const std::string& why) {
+    std::cerr << "tessra-headless: " << why << "\n"
+              << "usage: tessra-headless SCRIPT [--out DIR] [--minute M] [--limit SECONDS] [--raw] [--no-display]\n";
+    return 2;
+}
+
+bool ToNumber(const std::string& s, double* out) {
+    char* end = nullptr;
+    *out = std::strtod(s.c_str(), &end);
+    return !s.empty() && *end == '\0';
+}
+
+void Finish() { tessra::FinishHeadlessRun(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tessra::HeadlessOptions options;
+    std::string scriptPath;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](double* out) {
+            if (i + 1 >= argc) return false;
+            return ToNumber(argv[++i], out);
+        };
+        double v = 0;
+        if (a == "--out") {
+            if (i + 1 >= argc) return Usage("--out needs a directory");
+            options.outDir = argv[++i];
+        } else if (a == "--minute") {
+            if (!value(&v) || v < 0 || v > 59 || v != static_cast<int>(v))
+                return Usage("--minute needs a whole number 0..59");
+            options.minute = static_cast<int>(v);
+        } else if (a == "--limit") {
+            if (!value(&v) || !(v > 0)) return Usage("--limit needs a positive number of seconds");
+            options.limitSeconds = v;
+        } else if (a == "--raw") {
+            options.raw = true;
+        } else if (a == "--no-display") {
+            options.noDisplay = true;
+        } else if (scriptPath.empty() && (a == "-" || a[0] != '-')) {
+            scriptPath = a;
+        } else {
+            return Usage("unknown argument '" + a + "'");
+        }
+    }
+    if (scriptPath.empty()) return Usage("no script given");
+
+    std::stringstream text;
+    if (scriptPath == "-") {
+        text << std::cin.rdbuf();
+    } else {
+        std::ifstream in(scriptPath);
+        if (!in) return Usage("cannot read script '" + scriptPath + "'");
+        text << in.rdbuf();
+    }
+    options.script = text.str();
+
+    std::string error;
+    if (!tessra::UseHeadlessBackend(options, &error)) {
+        std::cerr << "tessra-headless: " << error << "\n";
+        return 2;
+    }
+    tessra::SetDumpHook(&tessra::DumpState);
+    std::atexit(Finish);  // the game may leave through exit()
+
+    int status;
+    try {
+        status = tessra::Main();
+    } catch (const tessra::ProgramEnd& end) {
+        status = end.status;
+    }
+    std::fflush(stdout);
+    if (tessra::VirtualLimitReached())
+        std::fprintf(stderr, "tessra-headless: virtual-time limit reached (%g s)\n", options.limitSeconds);
+    return status;
+}

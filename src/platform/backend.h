@@ -22,6 +22,7 @@ struct HeadlessOptions {
     int minute = 0;              // start minute of the virtual clock
     double limitSeconds = 3600;  // virtual-time limit, then ProgramEnd{3}
     bool noDisplay = false;      // initgraph fails as without a display
+    bool raw = false;            // shots also as NAME.idx (colour indexes)
 };
 // Parses the script; false with a message in `error` when it is malformed.
 bool UseHeadlessBackend(const HeadlessOptions& options, std::string* error);
@@ -41,5 +42,7 @@ long PollCount();     // kbhit() calls so far
 
 // Writes DIR/tones.txt; called by the runner at the end of a run.
 void FinishHeadlessRun();
+// True once a headless run was stopped by its virtual-time limit.
+bool VirtualLimitReached();
 
 }  // namespace tessra

@@ -1,0 +1,445 @@
+// Headless back end: keys from a script, a virtual clock, a tone log, and
+// shots and dumps written when the program waits for a key.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/internal.h"
+#include "platform/screen_text.h"
+
+namespace tessra {
+
+namespace {
+
+using platform::KeyStroke;
+
+struct Event {
+    enum Kind { kKey, kBreak, kWait, kShot, kDump, kPoll } kind;
+    KeyStroke key{0, 0};
+    double seconds = 0;
+    long polls = 0;
+    std::string name;
+};
+
+DumpHook dumpHook = nullptr;
+std::vector<ToneEvent> toneLog;
+bool limitReached = false;
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool ParseNumber(const std::string& s, long* out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 0);
+    if (*end != '\0') return false;
+    *out = v;
+    return true;
+}
+
+bool ValidName(const std::string& s) {
+    if (s.empty() || s == "." || s == "..") return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+    return true;
+}
+
+// Scan codes of the letter keys A..Z, as Alt+letter delivers them.
+constexpr unsigned char kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                           0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                           0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+
+bool NamedKey(const std::string& name, Event* e) {
+    struct Named {
+        const char* name;
+        unsigned char ascii, scan;
+    };
+    static const Named kNames[] = {
+        {"esc", 27, 0x01},       {"enter", 13, 0x1C},     {"backspace", 8, 0x0E}, {"tab", 9, 0x0F},
+        {"space", 32, 0x39},     {"f1", 0, 0x3B},         {"f2", 0, 0x3C},        {"f3", 0, 0x3D},
+        {"f4", 0, 0x3E},         {"f5", 0, 0x3F},         {"f6", 0, 0x40},        {"f7", 0, 0x41},
+        {"f8", 0, 0x42},         {"f9", 0, 0x43},         {"f10", 0, 0x44},       {"f11", 0, 0x85},
+        {"f12", 0, 0x86},        {"up", 0, 0x48},         {"down", 0, 0x50},      {"left", 0, 0x4B},
+        {"right", 0, 0x4D},      {"home", 0, 0x47},       {"end", 0, 0x4F},       {"pgup", 0, 0x49},
+        {"pgdn", 0, 0x51},       {"ins", 0, 0x52},        {"del", 0, 0x53},       {"alt+,", 0, 0x33},
+        {"alt+.", 0, 0x34},      {"ctrl+kp1", 0, 0x75},   {"ctrl+kp2", 0, 0x91},  {"ctrl+kp3", 0, 0x76},
+        {"ctrl+kp4", 0, 0x73},   {"ctrl+kp5", 0, 0x8F},   {"ctrl+kp6", 0, 0x74},  {"ctrl+kp7", 0, 0x77},
+        {"ctrl+kp8", 0, 0x8D},   {"ctrl+kp9", 0, 0x84},   {"ctrl+kp0", 0, 0x92},  {"ctrl+kp-", 0, 0x8E},
+        {"ctrl+kp/", 0, 0x95},
+    };
+    std::string n = Lower(name);
+    for (const Named& k : kNames)
+        if (n == k.name) {
+            e->kind = Event::kKey;
+            e->key = {k.ascii, k.scan};
+            return true;
+        }
+    if (n.size() == 5 && n.compare(0, 4, "alt+") == 0 && n[4] >= 'a' && n[4] <= 'z') {
+        e->kind = Event::kKey;
+        e->key = {0, kLetterScan[n[4] - 'a']};
+        return true;
+    }
+    if (n == "ctrl+c") {
+        e->kind = Event::kBreak;
+        return true;
+    }
+    return false;
+}
+
+bool ParseToken(const std::string& tok, Event* e, std::string* why) {
+    if (tok.size() == 1) {
+        unsigned char c = static_cast<unsigned char>(tok[0]);
+        if (c < 33 || c > 126) {
+            *why = "not a printable key";
+            return false;
+        }
+        e->kind = Event::kKey;
+        e->key = {c, 0};
+        return true;
+    }
+    if (tok.size() < 3 || tok.front() != '<' || tok.back() != '>') {
+        *why = "a key is one character or a name in angle brackets";
+        return false;
+    }
+    std::string body = tok.substr(1, tok.size() - 2);
+    if (NamedKey(body, e)) return true;
+    std::size_t colon = body.find(':');
+    if (colon == std::string::npos) {
+        *why = "unknown key name";
+        return false;
+    }
+    std::string kind = Lower(body.substr(0, colon)), arg = body.substr(colon + 1);
+    long n = 0;
+    if (kind == "key" || kind == "ext") {
+        if (!ParseNumber(arg, &n) || n < (kind == "key" ? 1 : 0) || n > 255) {
+            *why = kind == "key" ? "key code must be 1..255" : "extended code must be 0..255";
+            return false;
+        }
+        e->kind = Event::kKey;
+        e->key = kind == "key" ? KeyStroke{static_cast<unsigned char>(n), 0}
+                               : KeyStroke{0, static_cast<unsigned char>(n)};
+        return true;
+    }
+    if (kind == "wait") {
+        char* end = nullptr;
+        double s = std::strtod(arg.c_str(), &end);
+        if (arg.empty() || *end != '\0' || !(s >= 0) || !std::isfinite(s)) {
+            *why = "wait needs a number of seconds";
+            return false;
+        }
+        e->kind = Event::kWait;
+        e->seconds = s;
+        return true;
+    }
+    if (kind == "poll") {
+        if (!ParseNumber(arg, &n) || n < 1) {
+            *why = "poll needs a count of 1 or more";
+            return false;
+        }
+        e->kind = Event::kPoll;
+        e->polls = n;
+        return true;
+    }
+    if (kind == "shot" || kind == "dump") {
+        if (!ValidName(arg)) {
+            *why = "names are letters, digits, '_', '-' and '.'";
+            return false;
+        }
+        e->kind = kind == "shot" ? Event::kShot : Event::kDump;
+        e->name = arg;
+        return true;
+    }
+    *why = "unknown directive";
+    return false;
+}
+
+bool ParseScript(const std::string& text, std::vector<Event>* events, std::string* error) {
+    int lineNo = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t eol = text.find('\n', pos);
+        if (eol == std::string::npos) eol = text.size();
+        std::string line = text.substr(pos, eol - pos);
+        ++lineNo;
+        std::size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+            if (i >= line.size()) break;
+            std::size_t j = i;
+            while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) ++j;
+            std::string tok = line.substr(i, j - i);
+            i = j;
+            if (tok[0] == '#') break;  // comment to end of line
+            Event e{};
+            std::string why;
+            if (!ParseToken(tok, &e, &why)) {
+                *error = "script line " + std::to_string(lineNo) + ": '" + tok + "': " + why;
+                return false;
+            }
+            events->push_back(e);
+        }
+        pos = eol + 1;
+    }
+    return true;
+}
+
+class Headless;
+Headless* headless = nullptr;
+
+class Headless final : public platform::Backend {
+public:
+    ~Headless() override {
+        if (headless == this) headless = nullptr;
+    }
+
+    Headless(HeadlessOptions options, std::vector<Event> events)
+        : options_(std::move(options)), events_(std::move(events)) {
+        StartSegment();
+    }
+
+    bool OpenDisplay(std::string* reason) override {
+        if (options_.noDisplay) {
+            *reason = "no display available (headless run without display)";
+            return false;
+        }
+        return true;
+    }
+    void CloseDisplay() override {}
+
+    KeyStroke ReadKey() override {
+        for (;;) {
+            if (keyPending_) return Consume();
+            if (pos_ >= events_.size()) throw ProgramEnd{0};  // as if the window were closed
+            Event& e = events_[pos_];
+            switch (e.kind) {
+                case Event::kShot:
+                case Event::kDump:
+                    Capture(e);
+                    ++pos_;
+                    break;
+                case Event::kPoll:
+                    ++pos_;
+                    break;
+                case Event::kWait:
+                    if (!waitActive_) WaitStarts(e.seconds);
+                    if (nowMs_ < waitUntilMs_) Advance(waitUntilMs_ - nowMs_);
+                    waitActive_ = false;
+                    ++pos_;
+                    break;
+                case Event::kBreak:
+                    ++pos_;
+                    StartSegment();
+                    platform::RequestBreak();
+                    platform::ServiceBreak();
+                    break;
+                case Event::kKey:
+                    keyPending_ = true;
+                    break;
+            }
+        }
+    }
+
+    bool KeyWaiting() override {
+        if (keyPending_) return true;
+        if (idle_) return IdleStep();
+        if (pollTarget_ >= 0 && PollCount() >= pollTarget_) return PollMoment();
+        return false;
+    }
+
+    void IdleBegins() override { idle_ = true; }
+    void IdleEnds() override { idle_ = false; }
+    void Delay(unsigned ms) override { Advance(ms); }
+    void Present() override { Advance(1000.0 / 60.0); }
+
+    void Tone(unsigned hz) override { toneLog.push_back({nowMs_, hz}); }
+
+    void Now(struct time* t, struct date* d) override {
+        double seconds = 12 * 3600.0 + options_.minute * 60.0 + nowMs_ / 1000.0;
+        long whole = static_cast<long>(seconds);
+        int days = static_cast<int>(whole / 86400);
+        long inDay = whole % 86400;
+        t->ti_hour = static_cast<unsigned char>(inDay / 3600);
+        t->ti_min = static_cast<unsigned char>(inDay / 60 % 60);
+        t->ti_sec = static_cast<unsigned char>(inDay % 60);
+        t->ti_hund = static_cast<unsigned char>(static_cast<long>((seconds - whole) * 100) % 100);
+        d->da_year = 1994;
+        d->da_mon = 6;
+        d->da_day = static_cast<char>(15 + days);  // a run never spans two weeks
+    }
+
+    double NowMs() const { return nowMs_; }
+    const HeadlessOptions& Options() const { return options_; }
+
+private:
+    // The main loop waits for a key: directives run, waits pass with the
+    // game's own idle ticks, and a key becomes pending.
+    bool IdleStep() {
+        for (;;) {
+            if (pos_ >= events_.size()) throw ProgramEnd{0};
+            Event& e = events_[pos_];
+            switch (e.kind) {
+                case Event::kShot:
+                case Event::kDump:
+                    Capture(e);
+                    ++pos_;
+                    break;
+                case Event::kPoll:
+                    ++pos_;
+                    break;
+                case Event::kWait:
+                    if (!waitActive_) WaitStarts(e.seconds);
+                    if (nowMs_ < waitUntilMs_) return false;
+                    waitActive_ = false;
+                    ++pos_;
+                    break;
+                case Event::kBreak:
+                    // Raised now, run at the game's next wait (its idle tick,
+                    // where the handler is in force).
+                    ++pos_;
+                    StartSegment();
+                    platform::RequestBreak();
+                    return false;
+                case Event::kKey:
+                    keyPending_ = true;
+                    return true;
+            }
+        }
+    }
+
+    // A <poll:N> moment: what stands before the key happens now.
+    bool PollMoment() {
+        pollTarget_ = -1;
+        while (pos_ < events_.size()) {
+            Event& e = events_[pos_];
+            if (e.kind == Event::kKey) {
+                keyPending_ = true;
+                return true;
+            }
+            ++pos_;
+            if (e.kind == Event::kShot || e.kind == Event::kDump) Capture(e);
+            if (e.kind == Event::kBreak) {
+                StartSegment();
+                platform::RequestBreak();
+                return false;
+            }
+        }
+        return false;
+    }
+
+    KeyStroke Consume() {
+        KeyStroke k = events_[pos_].key;
+        keyPending_ = false;
+        waitActive_ = false;
+        ++pos_;
+        StartSegment();
+        return k;
+    }
+
+    // Arms the <poll:N> that stands before the next key, counted from now.
+    void StartSegment() {
+        pollTarget_ = -1;
+        for (std::size_t i = pos_; i < events_.size(); ++i) {
+            if (events_[i].kind == Event::kKey || events_[i].kind == Event::kBreak) break;
+            if (events_[i].kind == Event::kPoll) pollTarget_ = PollCount() + events_[i].polls;
+        }
+    }
+
+    void WaitStarts(double seconds) {
+        waitActive_ = true;
+        waitUntilMs_ = nowMs_ + seconds * 1000.0;
+    }
+
+    void Advance(double ms) {
+        nowMs_ += ms;
+        if (nowMs_ > options_.limitSeconds * 1000.0) {
+            limitReached = true;
+            throw ProgramEnd{3};
+        }
+    }
+
+    void Capture(const Event& e) {
+        std::string base = options_.outDir + "/" + e.name;
+        if (e.kind == Event::kShot) {
+            if (!WriteScreenPng((base + ".png").c_str()))
+                std::fprintf(stderr, "cannot write %s.png\n", base.c_str());
+            if (options_.raw) {
+                FILE* f = std::fopen((base + ".idx").c_str(), "wb");
+                if (f) {
+                    std::fwrite(FrameBuffer(), 1, kScreenW * kScreenH, f);
+                    std::fclose(f);
+                }
+            }
+            return;
+        }
+        std::string text = dumpHook ? dumpHook() : std::string();
+        if (!text.empty() && text.back() != '\n') text += '\n';
+        text += "screen\n";
+        text += ReadScreenText();
+        FILE* f = std::fopen((base + ".txt").c_str(), "w");
+        if (!f) {
+            std::fprintf(stderr, "cannot write %s.txt\n", base.c_str());
+            return;
+        }
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
+
+    HeadlessOptions options_;
+    std::vector<Event> events_;
+    std::size_t pos_ = 0;
+    double nowMs_ = 0;
+    bool idle_ = false;
+    bool keyPending_ = false;
+    bool waitActive_ = false;
+    double waitUntilMs_ = 0;
+    long pollTarget_ = -1;
+};
+
+}  // namespace
+
+bool UseHeadlessBackend(const HeadlessOptions& options, std::string* error) {
+    std::vector<Event> events;
+    std::string err;
+    if (!ParseScript(options.script, &events, &err)) {
+        if (error) *error = err;
+        return false;
+    }
+    toneLog.clear();
+    limitReached = false;
+    headless = new Headless(options, std::move(events));
+    platform::Install(headless);
+    return true;
+}
+
+bool MakeDefaultBackend() { return UseHeadlessBackend(HeadlessOptions{}, nullptr); }
+
+void SetDumpHook(DumpHook hook) { dumpHook = hook; }
+const std::vector<ToneEvent>& ToneLog() { return toneLog; }
+double VirtualMs() { return headless ? headless->NowMs() : 0; }
+bool VirtualLimitReached() { return limitReached; }
+
+void FinishHeadlessRun() {
+    if (!headless) return;
+    std::string path = headless->Options().outDir + "/tones.txt";
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return;
+    for (const ToneEvent& t : toneLog) {
+        char ms[32];
+        std::snprintf(ms, sizeof ms, "%.3f", t.ms);
+        std::string s = ms;
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+        std::fprintf(f, "%s %u\n", s.c_str(), t.hz);
+    }
+    std::fclose(f);
+}
+
+}  // namespace tessra
