@@ -1,15 +1,379 @@
-// Placeholder until this module is written.
+// Manual piece handling: taking a piece, lifting and restamping it around
+// every slide, spin and flip, and committing it back into its stack entry.
 #include "manual/manual.h"
 
+#include "games/games.h"
+#include "manual/holes.h"
+#include "model/grid.h"
+#include "model/pieces.h"
+#include "model/placement.h"
+#include "platform/dos.h"
+#include "shell/keys.h"
+#include "shell/settings.h"
+#include "shell/tones.h"
+#include "solver/search.h"
+#include "solver/strip.h"
+#include "text/messages.h"
+
 namespace tessra {
+
 char prevMan = 0;
 char repick = 0;
 int slideF = 0;
-void ManUall() {}
-void Erase() {}
-void DrawProg() {}
-void Redun(int) {}
-void Slide(int) {}
-void Spin(char) {}
-void Flip(char) {}
+
+namespace {
+
+bool IsPiece(char letter) { return letter >= 'a' && letter <= 'x'; }
+
+// Status of the active piece; 0 when there is none.
+char ActiveStatus() { return IsPiece(Man) ? StatusOf(Man) : 0; }
+
+bool LClass(char letter) {
+    const char base = BaseLetter(letter);
+    return base == 'j' || base == 'k' || base == 'l';
+}
+
+// Erase and DrawProg leave the board alone between the games' turns.
+bool HandsOff() { return zF == 2 || zF == 4 || zF == 5 || ActiveStatus() == 'z'; }
+
+void ZeroCounters() {
+    for (std::int32_t& g : got) g = 0;
+}
+
+void CentrePosition() {
+    Rf = rm / 2 - 1;
+    Cf = cm / 2 - 2;
+    Rot = 1;
+}
+
+// Entry of a piece on the stack by its base letter, or nullptr. A piece is
+// on the stack at most once, in whichever form it lies.
+unsigned char* FindEntry(char letter) {
+    const char base = BaseLetter(letter);
+    for (int k = 0; k < progCt; k += 3)
+        if (IsPiece(static_cast<char>(progA[k])) && BaseLetter(static_cast<char>(progA[k])) == base)
+            return progA + k;
+    return nullptr;
+}
+
+// The two-player overlap test: a bad count, or more pieces on the stack
+// than the covered cells account for (one lying on top of another).
+bool BoardInError() { return OLapChk() != 0 || progCt / 3 > 12 - dotTot / 5; }
+
+// The derived games' own events; their modules take these over.
+void RedunGameLines() {}
+void RedunRoundHint() {}
+void RedunGameEnd() {}
+
+void LeaveSearchTone() {
+    if (music != 1) return;
+    for (int k = 10; k <= 160; k += 10) {
+        sound(static_cast<unsigned>(1400 - 8 * k));
+        delay(static_cast<unsigned>(k));
+        // The last step asks for 0 Hz: the speaker keeps the tone before it.
+        sound(static_cast<unsigned>(1600 - 10 * k));
+        delay(static_cast<unsigned>(18 - k / 10));
+    }
+    nosound();
+}
+
+void Commit() {
+    if (repick == 1) {
+        prog_P[0] = static_cast<unsigned char>(prevMan);
+        prog_P[1] = static_cast<unsigned char>(Rot);
+        prog_P[2] = PositionByte(Rf, Cf);
+    } else if (slideF == 1 && progCt >= 3) {
+        // An empty stack has no top entry to rewrite.
+        progCt -= 3;
+        Progress(prevMan);
+    }
+}
+
+void Refuse(const char* text, int type) {
+    Goof(text, type);
+    Man = prevMan;
+}
+
+// Rot 1 onwards as the search would try them, flipped after the last
+// unflipped turn; nowhere at all leaves the piece in the middle.
+void FirstFit() {
+    char& status = StatusOf(Man);
+    for (;;) {
+        Validfy(Man, 0, -1);
+        if (pastlast != 1) return;
+        if ((Rot == 4 || (Man == 'f' && Rot == 2)) && status == 'b') {
+            Rot = 0;
+            Man = static_cast<char>(Man + 12);
+            status = 'w';
+        }
+        if (Rot == 4 || Man == 'a' || ((Man == 'b' || Man == 'r') && Rot == 2)) {
+            CentrePosition();
+            if (status == 'w') {
+                status = 'v';
+                Man = static_cast<char>(Man - 12);
+            }
+            DrawMan(Man, Rf, Cf, Rot, Man);
+            Goof("What's wrong with this picture", 3);
+            return;
+        }
+        ++Rot;
+    }
+}
+
+// Anchor bounds applied before a quarter turn. An upper bound is the board
+// size less `plain` (or `lclass` for the long-spined pieces), a lower bound
+// the value itself.
+struct Bound {
+    bool upper;
+    int plain, lclass;
+};
+struct TurnBounds {
+    Bound row[2];  // unflipped, flipped
+    Bound col[2];
+};
+constexpr Bound kUp3{true, 3, 4};
+constexpr Bound kUp3Only{true, 3, 3};
+constexpr Bound kLo2{false, 2, 3};
+constexpr Bound kLo2Only{false, 2, 2};
+
+// By the Rot before the turn.
+constexpr TurnBounds kClockwise[4] = {
+    {{kUp3, kUp3}, {kLo2Only, kUp3Only}},
+    {{kLo2Only, kUp3Only}, {kLo2, kLo2}},
+    {{kLo2, kLo2}, {kUp3Only, kLo2Only}},
+    {{kUp3Only, kLo2Only}, {kUp3, kUp3}},
+};
+constexpr TurnBounds kAnticlockwise[4] = {
+    {{kLo2, kLo2}, {kUp3Only, kLo2Only}},
+    {{kUp3Only, kLo2Only}, {kUp3, kUp3}},
+    {{kUp3, kUp3}, {kLo2Only, kUp3Only}},
+    {{kLo2Only, kUp3Only}, {kLo2, kLo2}},
+};
+
+void ApplyBound(const Bound& b, int size, bool lclass, int* value) {
+    const int n = lclass ? b.lclass : b.plain;
+    if (b.upper) {
+        if (*value > size - n) *value = size - n;
+    } else if (*value < n) {
+        *value = n;
+    }
+}
+
+}  // namespace
+
+void Redun(int rn) {
+    switch (rn) {
+        case 1: Commit(); break;
+        case 2: RedunGameLines(); break;
+        case 3: LeaveSearchTone(); break;
+        case 6: RedunRoundHint(); break;
+        case 7: RedunGameEnd(); break;
+        default: break;
+    }
+}
+
+void ManUall() {
+    if (cheat == 1) {
+        Goof("See how you are", 1);
+        return;
+    }
+    if (zF == 2 || zF == 4) {
+        Goof("Not clear on the \"N\"ew concept", 3);
+        return;
+    }
+    Holes(0);
+    if (zF == 3 && BoardInError()) {
+        Refuse("Fix active piece or press \"N\"ew to concede.", 0);
+        return;
+    }
+    ClearMessageLine();
+    if (inAuto == 1) {
+        inAuto = 0;
+        Redun(3);
+        Messages();
+        ZeroCounters();
+    }
+    Redun(1);
+
+    char& status = StatusOf(Man);
+    if (status == 'z') {
+        Refuse("Use only your solid color pieces", 1);
+        return;
+    }
+    if (status == 'u' || status == 'v' || status == 'w') {
+        if (zF == 3 || zF == 5) {
+            Refuse("That piece likes where it's at", 1);
+            return;
+        }
+        // The key gives the base letter, X the top entry's letter as it lies.
+        Man = status == 'w' ? static_cast<char>(BaseLetter(Man) + 12) : BaseLetter(Man);
+        if (unsigned char* entry = FindEntry(Man)) {
+            prog_P = entry;
+            repick = 1;
+            char letter;
+            DecodeEntry(entry, &letter, &Rot, &Rf, &Cf);
+        }
+        Goof("You got it", 0);
+    } else {
+        if (zF == 3 && progCt != 0) {
+            // A second new piece keeps the one just played and ends the turn.
+            prevMan = Man;
+            WG();
+        }
+        if (zF == 5) zF = 3;
+        repick = 0;
+        pastlast = 0;
+        Rot = 1;
+        Rf = 0;
+        Cf = -1;
+        static constexpr Tone kTake[] = {{1900, 9}, {140, 11}};
+        Beep(kTake);
+        if (zF != 0) {
+            CentrePosition();
+            DrawMan(Man, Rf, Cf, Rot, Man);
+        } else {
+            FirstFit();
+        }
+        Progress(Man);
+        char& placed = StatusOf(Man);
+        if (placed == 'a') placed = 'u';
+        else if (placed == 'b') placed = 'v';
+    }
+
+    ShowMen();
+    slideF = 0;
+    prevMan = Man;
+    if (zF == 1 && progCt == 18) Goof("Brilliant! Press ALT+ \"A\"uto to start point search.", 0);
+}
+
+void Erase() {
+    if (HandsOff()) return;
+    if (inAuto == 1) {
+        inAuto = 0;
+        Redun(3);
+        Messages();
+        ShowMen();
+        ZeroCounters();
+    }
+    prevMan = Man;
+    // With no active piece nothing is lifted, so there is nothing to commit.
+    if (!IsPiece(Man)) return;
+    DrawMan(Man, Rf, Cf, Rot, '.');
+    slideF = 1;
+}
+
+void DrawProg() {
+    if (HandsOff()) return;
+    if (cheat == 1) {
+        Goof("Illegal interference! Must press ALT+ \"A\"uto.", 0);
+        return;
+    }
+    if (!(zF == 1 && progCt == 18)) ClearMessageLine();
+
+    // Only the anchor is kept on the board. A row above -1 (an upright
+    // straight piece on the 3-row board) cannot be recorded in a stack entry,
+    // so it is pulled in like -1.
+    if (Rf <= -1) {
+        Goof("Back off", 1);
+        Rf = 0;
+    }
+    if (Rf >= rm) {
+        Goof("Back off", 1);
+        Rf = rm - 1;
+    }
+    if (Cf <= -1) {
+        Goof("Back off", 1);
+        Cf = 0;
+    }
+    if (Cf >= cm) {
+        Goof("Back off", 1);
+        Cf = cm - 1;
+    }
+
+    // Restamp what the lifted piece covered, top entry first.
+    for (int k = progCt - 3; k >= 0; k -= 3) {
+        char letter;
+        int rot, rf, cf;
+        DecodeEntry(progA + k, &letter, &rot, &rf, &cf);
+        if (letter == Man || letter == Man + 12 || letter == Man - 12) continue;
+        DrawMan(letter, rf, cf, rot, letter);
+    }
+    if (IsPiece(Man)) DrawMan(Man, Rf, Cf, Rot, Man);
+    if (rm * cm > 61) Holes(0);
+
+    if (!IsPiece(Man)) Goof("Select a piece first", 1);
+    if (zF == 1 && progCt == 18) Goof("Brilliant! Press ALT+ \"A\"uto to go.", 0);
+}
+
+void Slide(int scan) {
+    // Between the games' turns nothing is lifted or stamped; the anchor stays
+    // put too, or it would wander off unchecked.
+    if (HandsOff()) return;
+    Erase();
+    switch (scan) {
+        case kLeft: --Cf; break;
+        case kRight: ++Cf; break;
+        case kUp: --Rf; break;
+        case kDown: ++Rf; break;
+        default: break;
+    }
+    DrawProg();
+}
+
+void Spin(char key) {
+    if (Man == 'a') {
+        Goof("Like quit buggin' me", 1);
+        return;
+    }
+    Erase();
+
+    if (Man == 'b') {
+        if (Rot == 1 && Rf > rm - 5) Rf = rm - 5;
+        if (Rot == 2 && Cf > cm - 5) Cf = cm - 5;
+    } else if (Rot >= 1 && Rot <= 4) {
+        const TurnBounds& t = (key == 'D' ? kClockwise : kAnticlockwise)[Rot - 1];
+        const int form = ActiveStatus() == 'w' ? 1 : 0;
+        const bool lclass = LClass(Man);
+        ApplyBound(t.row[form], rm, lclass, &Rf);
+        ApplyBound(t.col[form], cm, lclass, &Cf);
+    }
+
+    const bool twoTurns = Man == 'b' || Man == 'f' || Man == 'r';
+    if (key == 'D') {
+        ++Rot;
+        if (twoTurns && Rot == 3) Rot = 1;
+        if (Rot == 5) Rot = 1;
+    } else {
+        --Rot;
+        if (twoTurns && Rot == 0) Rot = 2;
+        if (Rot == 0) Rot = 4;
+    }
+    DrawProg();
+}
+
+void Flip(char key) {
+    const char status = ActiveStatus();
+    if (status == 'z') return;
+    if (status == 'u' || !IsPiece(Man)) {
+        Goof("What you see is what you get", 1);
+        return;
+    }
+    Erase();
+
+    // The letter follows the status from the base letter, whatever form
+    // the piece was in.
+    char& s = StatusOf(Man);
+    if (s == 'v') {
+        s = 'w';
+        Man = static_cast<char>(BaseLetter(Man) + 12);
+    } else {
+        s = 'v';
+        Man = BaseLetter(Man);
+    }
+    prevMan = Man;
+    if (key == 'G') Rot = Rot < 3 ? Rot + 2 : Rot - 2;
+    Redun(1);
+    DrawProg();
+}
+
 }  // namespace tessra

@@ -1,8 +1,108 @@
-// Placeholder until this module is written.
+// Taking pieces off the board: the last one placed, or any one by its key.
 #include "manual/removal.h"
 
+#include "games/games.h"
+#include "manual/holes.h"
+#include "manual/manual.h"
+#include "model/grid.h"
+#include "model/pieces.h"
+#include "shell/settings.h"
+#include "shell/tones.h"
+#include "solver/strip.h"
+#include "text/messages.h"
+
 namespace tessra {
+
 char ManZ = 0;
-void Zap() {}
-void RemoveLast() {}
+
+namespace {
+
+constexpr Tone kRemoveTone[] = {{60, 25}, {500, 20}};
+
+bool IsPiece(char letter) { return letter >= 'a' && letter <= 'x'; }
+
+void BackToPool(char letter) {
+    char& status = StatusOf(letter);
+    status = status == 'u' ? 'a' : 'b';
+}
+
+// The top entry becomes the active piece, or the board is reset when the
+// stack has run empty.
+bool TopBecomesActive() {
+    if (progCt == 0) {
+        Holes(1);
+        return false;
+    }
+    DecodeEntry(progA + progCt - 3, &Man, &Rot, &Rf, &Cf);
+    DrawProg();
+    repick = 0;
+    ShowMen();
+    return true;
+}
+
+}  // namespace
+
+void RemoveLast() {
+    if (progCt == 0) {
+        Goof("You can not be serious", 1);
+        return;
+    }
+    if (zF == 3) {
+        Goof("Must use your first selection", 0);
+        return;
+    }
+    Beep(kRemoveTone);
+    Man = static_cast<char>(progA[progCt - 3]);
+    ManUall();
+    if (IsPiece(Man)) {
+        DrawMan(Man, Rf, Cf, Rot, '.');
+        BackToPool(Man);
+    }
+    progCt -= 3;
+    TopBecomesActive();
+}
+
+void Zap() {
+    if (zF == 3 || zF == 4 || zF == 5) {
+        Goof("No preemptive strikes", 2);
+        return;
+    }
+    if (zF == 2 || cheat == 1) {
+        Goof("Definitely not clear on the concept", 1);
+        return;
+    }
+    Redun(1);
+    const char status = StatusOf(ManZ);
+    if (status == 'z') {
+        Goof("Check yourself", 2);
+        return;
+    }
+    if (status == 'a' || status == 'b') {
+        Goof("That's what us computers refer to as operator error", 1);
+        ShowMen();
+        slideF = 0;
+        return;
+    }
+    Beep(kRemoveTone);
+    if (status == 'w') ManZ = static_cast<char>(ManZ + 12);
+
+    // A piece lies on the stack once, in whichever form; look it up by its
+    // base letter so that the search never runs past the entries in use.
+    int at = -1;
+    for (int k = 0; k < progCt && at < 0; k += 3)
+        if (IsPiece(static_cast<char>(progA[k])) &&
+            BaseLetter(static_cast<char>(progA[k])) == BaseLetter(ManZ))
+            at = k;
+    if (at >= 0) {
+        char letter;
+        int rot, rf, cf;
+        DecodeEntry(progA + at, &letter, &rot, &rf, &cf);
+        DrawMan(letter, rf, cf, rot, '.');
+        for (int k = at; k + 3 < progCt; ++k) progA[k] = progA[k + 3];
+        progCt -= 3;
+    }
+    BackToPool(ManZ);
+    if (TopBecomesActive()) slideF = 0;
+}
+
 }  // namespace tessra

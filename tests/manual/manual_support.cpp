@@ -1,8 +1,12 @@
 #include "manual/manual_support.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "games/games.h"
+#include "manual/manual.h"
 #include "shell/settings.h"
+#include "solver/search.h"
 
 namespace tessra::manualtest {
 
@@ -18,6 +22,16 @@ struct StartingHoles {
 } const startingHoles;
 }  // namespace
 
+void UseHeadlessOnce() {
+    static bool done = false;
+    if (done) return;
+    HeadlessOptions options;
+    options.script = "";
+    std::string err;
+    ASSERT_TRUE(UseHeadlessBackend(options, &err)) << err;
+    done = true;
+}
+
 void RestoreStartingHoles() {
     std::copy(std::begin(startingHoles.rows), std::end(startingHoles.rows), r);
     std::copy(std::begin(startingHoles.cols), std::end(startingHoles.cols), c);
@@ -27,16 +41,50 @@ void ResetBoard(int rows, int cols) {
     UseHeadlessOnce();
     rm = rows;
     cm = cols;
+    zF = 0;
+    cheat = 0;
+    music = -1;
+    continu = -1;
+    ssave = 0;
+    prevMan = 0;
+    for (auto& g : got) g = 0;
     Holes(1);
+    Rot = 1;
+    Rf = 0;
+    Cf = 0;
 }
 
 std::string BoardRow(int row) { return std::string(&find[row][0], cm); }
+
+std::vector<std::string> BoardRows() {
+    std::vector<std::string> out;
+    for (int row = 0; row < rm; ++row) out.push_back(BoardRow(row));
+    return out;
+}
 
 int CountCells(char code) {
     int n = 0;
     for (int row = 0; row < rm; ++row)
         for (int col = 0; col < cm; ++col) n += find[row][col] == code;
     return n;
+}
+
+std::vector<std::string> Stack() {
+    std::vector<std::string> out;
+    for (int k = 0; k < progCt; k += 3) {
+        char man;
+        int rot, rf, cf;
+        DecodeEntry(&progA[k], &man, &rot, &rf, &cf);
+        char text[32];
+        std::snprintf(text, sizeof text, "%c %d %d %d", man, rot, rf, cf);
+        out.emplace_back(text);
+    }
+    return out;
+}
+
+void Take(char letter) {
+    Man = letter;
+    ManUall();
 }
 
 }  // namespace tessra::manualtest

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "manual/holes.h"
 #include "model/grid.h"
@@ -12,24 +13,23 @@
 
 namespace tessra::manualtest {
 
-inline void UseHeadlessOnce() {
-    static bool done = false;
-    if (done) return;
-    HeadlessOptions options;
-    options.script = "";
-    std::string err;
-    ASSERT_TRUE(UseHeadlessBackend(options, &err)) << err;
-    done = true;
-}
+void UseHeadlessOnce();
 
-// Sets the board size and resets it; the hole lists keep whatever the
-// tests before left in them; RestoreStartingHoles brings back the first ones.
+// Sets the board size and resets it, in the puzzle mode with tones off and
+// no piece handled before. The hole lists keep whatever the tests before
+// left in them; RestoreStartingHoles brings back the first ones.
 void ResetBoard(int rows, int cols);
 void RestoreStartingHoles();
 
-// Board row `row` as the text of its cm cells.
+// Board row `row` as the text of its cm cells, and all of them.
 std::string BoardRow(int row);
+std::vector<std::string> BoardRows();
 // Count of cells holding `code` on the board.
 int CountCells(char code);
+// Stack entries as "letter Rot row col", bottom first.
+std::vector<std::string> Stack();
+
+// A piece key: the piece's base letter, then ManUall.
+void Take(char letter);
 
 }  // namespace tessra::manualtest
