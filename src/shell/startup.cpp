@@ -36,7 +36,8 @@ void TitleTextStyle() {
 }  // namespace
 
 // Colours 7 and 8 are skipped; the last frame repeats colour 0.
-void TitleAnimation() {
+int AnimationFrames(int frames[kAnimationFrames]) {
+    int n = 0;
     int t1 = 0;
     int t2 = 0;
     do {
@@ -45,43 +46,54 @@ void TitleAnimation() {
             t2 = 1;
         }
         if (t1 == 7) t1 = 9;
-        delay(t1 == 1 ? 2500 : 70);
-        setbkcolor(t1);
-        setcolor(t1 + 4);
-        setusercharsize(7, 2, 5, 1);
-        outtextxy(midx, 50, "ZZZZZZZZZZ");
-        setcolor(t1 + 5);
-        setusercharsize(4, 1, 7, 1);
-        outtextxy(midx, 200, "TESSRA");
-        setcolor(t1 + 6);
-        setusercharsize(7, 2, 5, 1);
-        outtextxy(midx, 370, "ZZZZZZZZZZ");
+        frames[n++] = t1;
         if (t2 == 1) break;
         ++t1;
     } while (t1 < 17);
+    return n;
+}
+
+// Each frame draws the same texts again in new colours on a new background.
+void TitleFrame(int t1) {
+    setbkcolor(t1);
+    setcolor(t1 + 4);
+    setusercharsize(7, 2, 5, 1);
+    outtextxy(midx, 50, "ZZZZZZZZZZ");
+    setcolor(t1 + 5);
+    setusercharsize(4, 1, 7, 1);
+    outtextxy(midx, 200, "TESSRA");
+    setcolor(t1 + 6);
+    setusercharsize(7, 2, 5, 1);
+    outtextxy(midx, 370, "ZZZZZZZZZZ");
+}
+
+void TitleAnimation() {
+    int frames[kAnimationFrames];
+    const int n = AnimationFrames(frames);
+    for (int i = 0; i < n; ++i) {
+        delay(frames[i] == 1 ? 2500 : 70);  // the first frame stands 2.5 s
+        TitleFrame(frames[i]);
+    }
+}
+
+void ExitFrame(int t1, bool last) {
+    setbkcolor(t1);
+    if (last) ClearRect(kWholeScreen);
+    setcolor(t1 - 2);
+    setusercharsize(4, 1, 7, 1);
+    outtextxy(midx, 200, "TESSRA");
 }
 
 // Plays in whichever palette the player last chose; one key ends it.
 void ExitAnimation() {
     TitleTextStyle();
     ClearRect(kWholeScreen);
-    int t1 = 0;
-    int t2 = 0;
-    do {
-        if (t1 == 16) {
-            t1 = 0;
-            t2 = 1;
-        }
-        if (t1 == 7) t1 = 9;
+    int frames[kAnimationFrames];
+    const int n = AnimationFrames(frames);
+    for (int i = 0; i < n; ++i) {
         delay(40);
-        setbkcolor(t1);
-        if (t2 == 1) ClearRect(kWholeScreen);
-        setcolor(t1 - 2);
-        setusercharsize(4, 1, 7, 1);
-        outtextxy(midx, 200, "TESSRA");
-        if (t2 == 1) break;
-        ++t1;
-    } while (t1 < 17);
+        ExitFrame(frames[i], i == n - 1);
+    }
     delay(2000);
     getch();  // one code only: an extended key's second code stays unread
 }

@@ -10,4 +10,10 @@ void Ccfun(int sig);
 void TitleAnimation();
 void ExitAnimation();
 
+// The frame counters both animations run through, in order; returns how many.
+constexpr int kAnimationFrames = 15;
+int AnimationFrames(int frames[kAnimationFrames]);
+void TitleFrame(int t1);
+void ExitFrame(int t1, bool last);
+
 }  // namespace tessra

@@ -1,0 +1,67 @@
+#include "shell/shell_support.h"
+
+#include "games/games.h"
+#include "manual/holes.h"
+#include "manual/manual.h"
+#include "model/grid.h"
+#include "model/paint.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "shell/catalogue.h"
+#include "shell/mainloop.h"
+#include "shell/settings.h"
+#include "solver/search.h"
+
+namespace tessra::shelltest {
+
+void StartFresh(const std::string& script) {
+    HeadlessOptions options;
+    options.script = script;
+    options.outDir = ::testing::TempDir();
+    std::string error;
+    ASSERT_TRUE(UseHeadlessBackend(options, &error)) << error;
+    int driver = DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+    ASSERT_EQ(graphresult(), grOk);
+    setgraphmode(getgraphmode());
+    getpalette(&palBor);
+    const int order[13][2] = {{0, 0},   {4, 36},  {1, 1},   {2, 10},  {5, 38}, {6, 12}, {14, 9},
+                              {13, 50}, {9, 54},  {10, 52}, {11, 27}, {12, 45}, {3, 6}};
+    for (const auto& e : order) setpalette(e[0], e[1]);
+    getpalette(&palWg);
+
+    music = 1;
+    showF = 0;
+    continu = -1;
+    ssave = 0;
+    hatch = 1;
+    glow = 1;
+    bdColor = 96;
+    zF = 0;
+    inAuto = 0;
+    cheat = 0;
+    pn = 0;
+    quit = 1;
+    pF = -1;
+    sF = 0;
+    found1 = 0;
+    repick = 0;
+    for (int& flag : wgp1) flag = 0;
+    for (auto& n : got) n = 0;
+    UseBoard('6');
+}
+
+void UseBoard(char key) {
+    for (const BoardRow& row : kCatalogue)
+        if (row.key == key) SetBoard(row);
+    Holes(1);
+}
+
+std::vector<std::uint8_t> Pixels(int x0, int y0, int x1, int y1) {
+    std::vector<std::uint8_t> out;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) out.push_back(GetPixel(x, y));
+    return out;
+}
+
+}  // namespace tessra::shelltest
