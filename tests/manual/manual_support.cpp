@@ -5,6 +5,7 @@
 
 #include "games/games.h"
 #include "manual/manual.h"
+#include "platform/screen_text.h"
 #include "shell/settings.h"
 #include "solver/search.h"
 
@@ -80,6 +81,12 @@ std::vector<std::string> Stack() {
         out.emplace_back(text);
     }
     return out;
+}
+
+std::string MessageLine() {
+    const std::string line = ReadTextLine(403);
+    const std::size_t first = line.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : line.substr(first);
 }
 
 void Take(char letter) {

@@ -29,6 +29,9 @@ int CountCells(char code);
 // Stack entries as "letter Rot row col", bottom first.
 std::vector<std::string> Stack();
 
+// The message line's text without the blanks that centre it.
+std::string MessageLine();
+
 // A piece key: the piece's base letter, then ManUall.
 void Take(char letter);
 

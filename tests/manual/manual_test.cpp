@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "games/games.h"
 #include "manual/manual_support.h"
 #include "manual/removal.h"
 #include "model/grid.h"
+#include "platform/backend.h"
 #include "shell/keys.h"
 #include "shell/settings.h"
 #include "solver/search.h"
@@ -430,6 +432,221 @@ TEST_F(ManualTest, CommitWithAnEmptyStackWritesNothing) {
     Take('a');
     ASSERT_EQ(progCt, 3);
     EXPECT_EQ(Stack()[0][0], 'a');
+}
+
+}  // namespace
+}  // namespace tessra
+
+namespace tessra {
+namespace {
+
+using manualtest::BoardRow;
+using manualtest::BoardRows;
+using manualtest::CountCells;
+using manualtest::MessageLine;
+using manualtest::ResetBoard;
+using manualtest::Stack;
+using manualtest::Take;
+using Rows = std::vector<std::string>;
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+class ManualMessageTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetBoard(6, 10); }
+    void TearDown() override { ResetBoard(6, 10); }
+};
+
+TEST_F(ManualMessageTest, ConfirmationsAndRefusalsOfThePuzzle) {
+    Slide(kUp);
+    EXPECT_TRUE(StartsWith(MessageLine(), "Select a piece first ")) << MessageLine();
+    Take('a');
+    EXPECT_EQ(MessageLine(), "");
+    Slide(kLeft);
+    EXPECT_TRUE(StartsWith(MessageLine(), "Back off ")) << MessageLine();
+    Slide(kRight);
+    EXPECT_EQ(MessageLine(), "") << "a good move clears the line";
+    Spin('D');
+    EXPECT_TRUE(StartsWith(MessageLine(), "Like quit buggin' me ")) << MessageLine();
+    Flip('F');
+    EXPECT_TRUE(StartsWith(MessageLine(), "What you see is what you get ")) << MessageLine();
+    Take('b');
+    Take('a');
+    EXPECT_EQ(MessageLine(), "You got it");
+}
+
+TEST_F(ManualMessageTest, NoFitAnywhere) {
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 10; ++col) find[row][col] = '^';
+    Take('a');
+    EXPECT_TRUE(StartsWith(MessageLine(), "What's wrong with this picture ")) << MessageLine();
+    EXPECT_EQ(MessageLine().back(), '?');
+    EXPECT_EQ(Stack(), Rows({"a 1 2 3"}));
+}
+
+// The derived games' branches: each refusal with what it leaves behind.
+TEST_F(ManualMessageTest, GameModeRefusalsOfAPieceKey) {
+    Take('a');
+    Take('c');
+    const Rows stack = Stack();
+
+    cheat = 1;
+    Take('e');
+    EXPECT_TRUE(StartsWith(MessageLine(), "See how you are ")) << MessageLine();
+    EXPECT_EQ(Man, 'e') << "not restored";
+    EXPECT_EQ(Stack(), stack);
+    cheat = 0;
+
+    for (int mode : {2, 4}) {
+        zF = mode;
+        Take('g');
+        EXPECT_TRUE(StartsWith(MessageLine(), "Not clear on the \"N\"ew concept ")) << MessageLine();
+        EXPECT_EQ(MessageLine().back(), '?');
+        EXPECT_EQ(Man, 'g');
+        EXPECT_EQ(Stack(), stack);
+    }
+
+    zF = 0;
+    Man = 'c';
+    prevMan = 'c';
+    nxManA['e' - 'a'] = 'z';
+    Take('e');
+    EXPECT_TRUE(StartsWith(MessageLine(), "Use only your solid color pieces ")) << MessageLine();
+    EXPECT_EQ(Man, 'c');
+    EXPECT_EQ(Stack(), stack);
+    nxManA['e' - 'a'] = 'a';
+
+    for (int mode : {3, 5}) {
+        zF = mode;
+        Take('a');
+        EXPECT_TRUE(StartsWith(MessageLine(), "That piece likes where it's at ")) << MessageLine();
+        EXPECT_EQ(Man, 'c');
+        EXPECT_EQ(repick, 0);
+        EXPECT_EQ(Stack(), stack);
+    }
+    zF = 0;
+}
+
+TEST_F(ManualMessageTest, TwoPlayerPieceGoesToTheCentreWithoutAFit) {
+    zF = 3;
+    Take('e');
+    EXPECT_EQ(Stack(), Rows({"e 1 2 3"}));
+    EXPECT_EQ(nxManA['e' - 'a'], 'u');
+    // Even over another piece.
+    zF = 5;
+    Take('g');
+    EXPECT_EQ(zF, 3) << "a new piece after a keep goes on with the turn";
+    EXPECT_EQ(Stack(), Rows({"e 1 2 3", "g 1 2 3"}));
+    EXPECT_EQ(BoardRow(2), "...ggg....");
+
+    // Overlapping pieces: the next key is refused and the frame is stamped.
+    Take('d');
+    EXPECT_EQ(MessageLine(), "Fix active piece or press \"N\"ew to concede.");
+    EXPECT_EQ(Man, 'g');
+    EXPECT_EQ(Stack().size(), 2u);
+    zF = 0;
+}
+
+TEST_F(ManualMessageTest, SurvivalMessagesAtSixPieces) {
+    zF = 1;
+    for (char letter : {'a', 'b', 'c', 'd', 'e'}) Take(letter);
+    Take('f');
+    EXPECT_EQ(progCt, 18);
+    EXPECT_EQ(MessageLine(), "Brilliant! Press ALT+ \"A\"uto to start point search.");
+    Slide(kDown);
+    EXPECT_EQ(MessageLine(), "Brilliant! Press ALT+ \"A\"uto to go.");
+    cheat = 1;
+    Slide(kDown);
+    EXPECT_EQ(MessageLine(), "Illegal interference! Must press ALT+ \"A\"uto.");
+    EXPECT_EQ(CountCells('f'), 0) << "lifted, not stamped again";
+    cheat = 0;
+    zF = 0;
+}
+
+TEST_F(ManualMessageTest, HandsOffBetweenTheGamesTurns) {
+    Take('e');
+    const Rows board = BoardRows();
+    const int rf = Rf, cf = Cf, rot = Rot;
+    for (int mode : {2, 4, 5}) {
+        zF = mode;
+        Slide(kUp);
+        Slide(kLeft);
+        EXPECT_EQ(Rf, rf);
+        EXPECT_EQ(Cf, cf);
+        // A spin still turns and bounds the anchor, but nothing is stamped.
+        Spin('D');
+        EXPECT_EQ(BoardRows(), board);
+        EXPECT_EQ(Rot, 2);
+        Rot = rot;
+        Rf = rf;
+        Cf = cf;
+    }
+    zF = 0;
+}
+
+struct ToneStep {
+    unsigned hz;
+    double ms;
+};
+
+// The tone steps from `from` on, each with how long it lasted.
+std::vector<ToneStep> TonesSince(std::size_t from) {
+    const auto& log = ToneLog();
+    std::vector<ToneStep> out;
+    for (std::size_t k = from; k < log.size(); ++k) {
+        const double until = k + 1 < log.size() ? log[k + 1].ms : log[k].ms;
+        out.push_back({log[k].hz, until - log[k].ms});
+    }
+    return out;
+}
+
+TEST_F(ManualMessageTest, LeavingThePausedSearchSweepsTheTone) {
+    Take('a');
+    inAuto = 1;
+    music = 1;
+    const std::size_t from = ToneLog().size();
+    Take('b');
+    const std::vector<ToneStep> steps = TonesSince(from);
+
+    std::vector<ToneStep> want;
+    for (int k = 10; k <= 150; k += 10) {
+        want.push_back({static_cast<unsigned>(1400 - 8 * k), static_cast<double>(k)});
+        want.push_back({static_cast<unsigned>(1600 - 10 * k), static_cast<double>(18 - k / 10)});
+    }
+    // The last step asks for 0 Hz, so 120 Hz sounds on through it.
+    want.push_back({120, 160 + 2});
+    want.push_back({0, 0});
+    // Then the tone of the piece taken.
+    want.push_back({1900, 9});
+    want.push_back({140, 11});
+    want.push_back({0, 0});
+
+    // A request for the tone already sounding changes nothing (600 Hz twice
+    // at k = 100, 200 Hz across k = 140 and 150).
+    std::vector<ToneStep> merged;
+    for (const ToneStep& st : want) {
+        if (!merged.empty() && merged.back().hz == st.hz) merged.back().ms += st.ms;
+        else merged.push_back(st);
+    }
+    want = merged;
+    ASSERT_EQ(steps.size(), want.size());
+    for (std::size_t k = 0; k < want.size(); ++k) {
+        EXPECT_EQ(steps[k].hz, want[k].hz) << k;
+        if (k + 1 < want.size() && want[k].hz != 0) {
+            EXPECT_DOUBLE_EQ(steps[k].ms, want[k].ms) << k;
+        }
+    }
+    music = -1;
+}
+
+TEST_F(ManualMessageTest, NoToneWithMusicOff) {
+    Take('a');
+    inAuto = 1;
+    const std::size_t from = ToneLog().size();
+    Take('b');
+    EXPECT_EQ(ToneLog().size(), from);
 }
 
 }  // namespace
