@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
+#include "../../tools/solgen.h"
 #include "support/run_script.h"
 
 namespace tessra {
@@ -53,6 +55,28 @@ TEST(StoreScript, FirstSolutionIsStoredAsRecordZeroAndKnownNextTime) {
     EXPECT_EQ(second.File("6X10.SOL"), FirstRecord());
     EXPECT_TRUE(HasTones(second.tones, {2000, 1700, 0}));
     EXPECT_FALSE(HasTones(second.tones, {700, 1100, 1700}));
+}
+
+TEST(StoreScript, ContinuousModeStoresEverySolutionUnasked) {
+    // The search never stops by itself here; the virtual clock ends the run.
+    testing::RunOptions options;
+    options.limit = 30;
+    const auto run = RunScript("W <F12> <Alt+A>", options);
+    EXPECT_EQ(run.status, 3) << run.output;
+    const std::string file = run.File("6X10.SOL");
+    ASSERT_EQ(file.size() % 38, 0u);
+    ASSERT_GE(file.size(), 2u * 38);
+    EXPECT_EQ(file.substr(0, 38), FirstRecord());
+    std::set<std::string> records;
+    for (std::size_t at = 0; at < file.size(); at += 38) {
+        const std::string rec = file.substr(at, 38);
+        char map[8][20];
+        EXPECT_TRUE(solgen::StampRecord(reinterpret_cast<const unsigned char*>(rec.data()), 6, 10, map))
+            << "record " << at / 38;
+        EXPECT_EQ(rec.substr(36), "\r\n");
+        EXPECT_TRUE(records.insert(rec).second) << "record " << at / 38 << " twice";
+    }
+    EXPECT_FALSE(HasTones(run.tones, {700, 1100, 1700}));
 }
 
 TEST(StoreScript, RefusalLeavesAnEmptyFileAndAClearLine) {
