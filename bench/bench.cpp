@@ -14,6 +14,7 @@
 #include "model/placement.h"
 #include "platform/backend.h"
 #include "shell/settings.h"
+#include "solver/display.h"
 #include "solver/search.h"
 
 namespace {
@@ -61,6 +62,25 @@ void ResetBoard(int rows, int cols) {
     for (auto& g : got) g = 0;
 }
 
+// --trace: a fingerprint of everything the player sees during short runs at
+// every speed (each picture's board cells and counters, the poll moments),
+// to prove that a faster inner loop changes nothing observable.
+std::uint64_t traceHash;
+std::int64_t traceShows;
+
+void Mix(std::uint64_t v) {
+    traceHash ^= v;
+    traceHash *= 0x100000001b3ULL;
+}
+
+void WatchShow() {
+    ++traceShows;
+    for (int r = 0; r < rm; ++r)
+        for (int c = 0; c < cm; ++c) Mix(static_cast<unsigned char>(find[r][c]));
+    for (int k = 0; k < 3; ++k) Mix(static_cast<std::uint64_t>(got[k]));
+    Mix(static_cast<std::uint64_t>(progCt));
+}
+
 struct Run {
     double seconds;
     std::int64_t solutions, trials, deadEnds;
@@ -79,6 +99,9 @@ Run Search(int rows, int cols, int cont) {
     solutions = 0;
     trialCt = 0;
     deadEndCt = 0;
+    showWatch = &WatchShow;
+    traceHash = 0xcbf29ce484222325ULL;
+    traceShows = 0;
     inAuto = 1;
     OLapChk();
     counting = true;
@@ -86,7 +109,52 @@ Run Search(int rows, int cols, int cont) {
     Auto();
     const auto t1 = std::chrono::steady_clock::now();
     counting = false;
+    showWatch = nullptr;
     return {std::chrono::duration<double>(t1 - t0).count(), solutions, trialCt, deadEndCt};
+}
+
+int traceStopEvery = 0;
+int tracePolls = 0;
+int TracePoll() {
+    ++tracePolls;
+    Mix(0xABCDu + static_cast<std::uint64_t>(progCt));
+    if (progCt == 0) return 1;
+    return traceStopEvery > 0 && tracePolls % traceStopEvery == 0;
+}
+
+void Trace() {
+    const int boards[][2] = {{6, 10}, {5, 12}, {4, 15}};
+    for (auto [r, c] : boards)
+        for (int speed = 1; speed >= -2; --speed)
+            for (int stopEvery : {0, 7}) {
+                ResetBoard(r, c);
+                continu = -1;
+                showF = speed;
+                showSize = 2;
+                music = -1;
+                solutionStore = &CountSolution;
+                searchPoll = &TracePoll;
+                showWatch = &WatchShow;
+                solutions = 0;
+                trialCt = 0;
+                deadEndCt = 0;
+                traceHash = 0xcbf29ce484222325ULL;
+                traceShows = 0;
+                tracePolls = 0;
+                traceStopEvery = stopEvery;
+                inAuto = 1;
+                OLapChk();
+                int runs = 0;
+                do {
+                    Auto();
+                    ++runs;
+                } while (inAuto == 1);
+                std::printf("trace %dX%d speed %d stops %d: runs %d shows %lld trials %lld dead_ends %lld hash %016llx\n",
+                            r, c, speed, stopEvery, runs, static_cast<long long>(traceShows),
+                            static_cast<long long>(trialCt), static_cast<long long>(deadEndCt),
+                            static_cast<unsigned long long>(traceHash));
+            }
+    showWatch = nullptr;
 }
 
 bool ParseBoard(const char* text, int* rows, int* cols) {
@@ -98,7 +166,7 @@ bool ParseBoard(const char* text, int* rows, int* cols) {
 
 int main(int argc, char** argv) {
     int rows = 6, cols = 10;
-    bool first = false;
+    bool first = false, trace = false;
     for (int k = 1; k < argc; ++k) {
         if (!std::strcmp(argv[k], "--board") && k + 1 < argc) {
             if (!ParseBoard(argv[++k], &rows, &cols)) {
@@ -107,8 +175,10 @@ int main(int argc, char** argv) {
             }
         } else if (!std::strcmp(argv[k], "--first")) {
             first = true;
+        } else if (!std::strcmp(argv[k], "--trace")) {
+            trace = true;
         } else {
-            std::fprintf(stderr, "usage: tessra-bench [--board RxC] [--first]\n");
+            std::fprintf(stderr, "usage: tessra-bench [--board RxC] [--first] [--trace]\n");
             return 2;
         }
     }
@@ -121,6 +191,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (trace) {
+        Trace();
+        return 0;
+    }
     if (first) {
         const int boards[][2] = {{6, 10}, {5, 12}, {4, 15}, {3, 20}};
         for (auto [r, c] : boards) {
@@ -145,5 +219,6 @@ int main(int argc, char** argv) {
     std::printf("seconds %.3f\n", run.seconds);
     std::printf("trials_per_second %.0f\n", run.trials / run.seconds);
     std::printf("allocations %lld\n", static_cast<long long>(allocations));
+    std::printf("pictures_hash %016llx\n", static_cast<unsigned long long>(traceHash));
     return 0;
 }

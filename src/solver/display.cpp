@@ -9,6 +9,8 @@
 
 namespace tessra {
 
+ShowWatch showWatch = nullptr;
+
 void ShowCounters() {
     setcolor(9);
     SetViewport(kCounters);
@@ -19,6 +21,7 @@ void ShowCounters() {
         std::snprintf(text, sizeof text, "%ld", static_cast<long>(got[k]));
         outtextxy(x[k], 0, text);
     }
+    if (showWatch) showWatch();
 }
 
 }  // namespace tessra

@@ -5,4 +5,9 @@ namespace tessra {
 
 void ShowCounters();  // bottom line, colour 9, got[0..2]
 
+// Called after the counters at every redraw during a search, when set: lets
+// the tests and the benchmark see each picture the player sees.
+using ShowWatch = void (*)();
+extern ShowWatch showWatch;
+
 }  // namespace tessra

@@ -4,6 +4,7 @@
 
 #include "manual/holes.h"
 #include "model/grid.h"
+#include "model/pieces.h"
 #include "platform/backend.h"
 #include "shell/settings.h"
 #include "solver/search.h"
@@ -56,6 +57,24 @@ std::vector<std::string> StackEntries() {
 
 void SetRow(int row, const std::string& text) {
     for (int col = 0; col < cm; ++col) find[row][col] = text[col];
+}
+
+void SetBoard(const std::vector<std::string>& picture) {
+    ResetBoard(static_cast<int>(picture.size()), static_cast<int>(picture[0].size()));
+    for (int row = 0; row < rm; ++row) SetRow(row, picture[row]);
+}
+
+void PlaceByHand(char man, int rot, int rf, int cf) {
+    const int saved = inAuto;
+    inAuto = 0;
+    DrawMan(man, rf, cf, rot, man);
+    inAuto = saved;
+    Rot = rot;
+    Rf = rf;
+    Cf = cf;
+    Progress(man);
+    char& status = StatusOf(man);
+    status = IsFlipped(man) ? 'w' : status == 'a' ? 'u' : 'v';
 }
 
 }  // namespace tessra::solvertest

@@ -23,4 +23,11 @@ std::vector<std::string> StackEntries();
 // Fills board row `row` with `text` (cm characters, '^' for a hole).
 void SetRow(int row, const std::string& text);
 
+// A board drawn as text: rm and cm from the picture, reset, then every cell
+// as drawn ('.' free, '^' hole, letters for pieces stamped without a stack).
+void SetBoard(const std::vector<std::string>& picture);
+
+// Puts piece `man` on the board the way a player does: stamp, push, status.
+void PlaceByHand(char man, int rot, int rf, int cf);
+
 }  // namespace tessra::solvertest

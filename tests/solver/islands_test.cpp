@@ -1,0 +1,119 @@
+#include "solver/islands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/grid.h"
+#include "model/placement.h"
+#include "shell/settings.h"
+#include "solver/solver_support.h"
+
+namespace tessra {
+namespace {
+
+using solvertest::BoardRows;
+using solvertest::SetBoard;
+
+class IslandsTest : public ::testing::Test {
+protected:
+    void TearDown() override { inAuto = 0; }
+
+    // Snapshot, stamp the trial as the placement test does, then judge it.
+    int Trial(char man, int rot, int rf, int cf) {
+        TransferA(find, LnG);
+        inAuto = 1;
+        Man = man;
+        Rot = rot;
+        Rf = rf;
+        Cf = cf;
+        EXPECT_EQ(DrawMan(man, rf, cf, rot, man), 0);
+        EXPECT_EQ(OLapChk(), 0) << "the trial must pass the count first";
+        stamped = BoardRows();
+        return Islands();
+    }
+    std::vector<std::string> stamped;
+};
+
+// 8X15 boards whose holes leave a 60-cell free region.
+const std::vector<std::string> kFiveRows = {
+    "............^^^", "............^^^", "............^^^", "............^^^",
+    "............^^^", "^^^^^^^^^^^^^^^", "^^^^^^^^^^^^^^^", "^^^^^^^^^^^^^^^",
+};
+const std::vector<std::string> kFourRows = {
+    "...............", "...............", "...............", "...............",
+    "^^^^^^^^^^^^^^^", "^^^^^^^^^^^^^^^", "^^^^^^^^^^^^^^^", "^^^^^^^^^^^^^^^",
+};
+
+TEST_F(IslandsTest, AreasOfTwentyFiveAndThirtyAreAccepted) {
+    SetBoard(kFiveRows);
+    const auto before = BoardRows();
+    EXPECT_EQ(Trial('b', 2, 0, 5), 0);  // a wall down column 5: 25 left, 30 right
+    EXPECT_EQ(BoardRows(), stamped) << "accepted: the grid is as after the stamp, no marks left";
+    EXPECT_EQ(islCt, 30) << "the last area filled is the right-hand one";
+}
+
+TEST_F(IslandsTest, AreasOfTwentySevenAndTwentyEightAreRejected) {
+    SetBoard(kFourRows);
+    const auto before = BoardRows();
+    // An L down column 7 with its foot to the left: 27 cells left, 28 right.
+    EXPECT_EQ(Trial('j', 2, 0, 7), 1);
+    EXPECT_EQ(islCt, 27);
+    EXPECT_EQ(BoardRows(), before) << "rejected: the snapshot is back, without the trial";
+    // The same L one column on: 31 and 24 — still rejected; two on: 35 and 20.
+    EXPECT_EQ(Trial('j', 2, 0, 8), 1);
+    EXPECT_EQ(Trial('j', 2, 0, 9), 0);
+}
+
+TEST_F(IslandsTest, AShutInPocketRejectsWhereverTheTrialLies) {
+    // Holes shut in three free cells in the top-left corner.
+    SetBoard({"...^......", "^^^.......", "..........", "..........", "..........",
+              ".........^"});
+    for (int cf = 0; cf < 6; ++cf) EXPECT_EQ(Trial('b', 1, 3, cf), 1) << cf;
+    EXPECT_EQ(islCt, 3);
+}
+
+TEST_F(IslandsTest, OutsideTheSearchTheTestTouchesNothing) {
+    SetBoard(kFourRows);
+    TransferA(find, LnG);
+    DrawMan('j', 0, 7, 2, 'j');
+    const auto before = BoardRows();
+    inAuto = 0;
+    EXPECT_EQ(Islands(), 0);
+    EXPECT_EQ(BoardRows(), before);
+}
+
+TEST_F(IslandsTest, ACombOfTeethNeverOverflowsThePendingSeeds) {
+    // 60 free cells: a row with a one-cell stretch above and below it at every
+    // other column. The walk along row 6 leaves sixteen seeds pending at once,
+    // more than the fourteen of a small list (AddressSanitizer builds catch
+    // any write past the list).
+    SetBoard({"^^^^^^^^^^^^^^.", ".^.^.^^^^^^^^^.", ".^.^.^.^.^.^.^.", ".^.^.^.^.^.^.^.",
+              ".^.^.^.^.^.^.^.", ".^.^.^.^.^.^.^.", "...............", ".^.^.^.^.^.^.^."});
+    ASSERT_EQ(OLapChk(), 0);
+    ASSERT_EQ(dotTot, 60);
+    EXPECT_EQ(Trial('b', 2, 0, 14), 0) << "the tip of the long tooth: one area of 55";
+    EXPECT_EQ(islCt, 55);
+    DrawMan('b', 0, 14, 2, '.');
+    EXPECT_EQ(Trial('b', 2, 1, 14), 1) << "one cell below the tip cuts the tip off";
+    EXPECT_EQ(islCt, 1);
+}
+
+TEST_F(IslandsTest, SeedListHoldsOneHundredTwentySeedsLastInFirstOut) {
+    char cells[120];
+    char sentinel = 0;
+    isSrch[0] = &sentinel;
+    is_PP = isSrch;
+    for (char& cell : cells) filoIn(&cell);
+    EXPECT_EQ(is_PP, &isSrch[120]);
+    for (int k = 119; k >= 0; --k) {
+        EXPECT_EQ(filoOut(), &cells[k]);
+        EXPECT_EQ(is_P, &cells[k]);
+    }
+    EXPECT_EQ(filoOut(), &sentinel);
+    EXPECT_EQ(filoOut(), &sentinel) << "the sentinel stays";
+}
+
+}  // namespace
+}  // namespace tessra
