@@ -23,6 +23,7 @@ int FirstLit(int x) {
 
 TEST(ShowCounters, WritesTheFirstThreeCountersInColourNine) {
     solvertest::UseHeadlessOnce();
+    ClearRect(kBottomLine);  // the piece strip's legend shares the line
     got[0] = 99999;
     got[1] = 99999;
     got[2] = 99999;
