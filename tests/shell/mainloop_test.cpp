@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
+#include "platform/graphics.h"
+#include "platform/screen_text.h"
+
 #include "shell/catalogue.h"
+#include "shell/layout.h"
 #include "shell/keys.h"
 #include "shell/settings.h"
 #include "shell/shell_support.h"
@@ -13,6 +19,7 @@
 namespace tessra {
 namespace {
 
+using shelltest::ReplyIs;
 using shelltest::ShellTest;
 using shelltest::UseBoard;
 
@@ -117,6 +124,116 @@ TEST_F(SettingsKeys, TogglesAndTheirLimits) {
     EXPECT_EQ(pF, 1);
     NormalKey('P');
     EXPECT_EQ(pF, -1);
+}
+
+struct KeyReply {
+    int code;
+    bool extended;
+    const char* text;
+    int type;
+};
+
+// Every reply of both key tables, with some of the keys that fall through to
+// the catch-all replies.
+const KeyReply kReplies[] = {
+    {' ', false, "You know you dont know nothin' about computers", 1},
+    {'Z', false, "Welcome to Brightwick of software diversions!", 0},
+    {'~', false, "Of course that's only an approximation", 2},
+    {'`', false, "What's that key for anyway", 3},
+    {'"', false, "Dyin' ain't much of a livin'", 1},
+    {'\'', false, "Sayin' it ain't doin' it", 1},
+    {';', false, "Could a bee be before four foreheads at once?", 0},
+    {':', false, "Can you explain plain plane plane plainly", 3},
+    {'A', false, "Press ALT+A for auto solve", 1},
+    {kEsc, false, "There's no escape from this level unless you \"Q\"uit", 1},
+    {'K', false, "Keep on keepin' on", 2},
+    {'E', false, "Check your sources", 1},
+    {'I', false, "Check your sources", 1},
+    {'J', false, "Check your sources", 1},
+    {'L', false, "Check your sources", 1},
+    {'O', false, "Check your sources", 1},
+    {'R', false, "Check your sources", 1},
+    {'T', false, "Check your sources", 1},
+    {'U', false, "Check your sources", 1},
+    {'Y', false, "Check your sources", 1},
+    {'?', false, "Check your sources", 1},
+    {'[', false, "Check your sources", 1},
+    {']', false, "Check your sources", 1},
+    {'{', false, "Check your sources", 1},
+    {'}', false, "Check your sources", 1},
+    {'\\', false, "Check your sources", 1},
+    {'|', false, "Check your sources", 1},
+    {kTab, false, "Check your sources", 1},
+    {kEnter, false, "Check your sources", 1},
+    {1, false, "Check your sources", 1},
+    {31, false, "Check your sources", 1},
+    {127, false, "Check your sources", 1},
+    {255, false, "Check your sources", 1},
+    {kF7, true, "Self-destruction sequence initiated!", 0},
+    {kF10, true, "You know you dont know nothin' about computers", 1},
+    {kF11, true, "You are sadly mistaken", 0},
+    {kIns, true, "Put input in!", 0},
+    {kDel, true, "Keep output out", 3},
+    {kAltZ, true, "Very good! Self-destruct mode deactivated. Proceed.", 0},
+    {kF8, true, "You sit corrected", 1},
+    {kF9, true, "You sit corrected", 1},
+    {kHome, true, "You sit corrected", 1},
+    {kEnd, true, "You sit corrected", 1},
+    {kPgUp, true, "You sit corrected", 1},
+    {kPgDn, true, "You sit corrected", 1},
+    {0x30, true, "You sit corrected", 1},  // Alt+B
+    {0x10, true, "You sit corrected", 1},  // Alt+Q
+    {0x01, true, "You sit corrected", 1},
+};
+
+using ReplyKeys = ShellTest;
+
+TEST_F(ReplyKeys, EveryReplyWithItsSuffixType) {
+    for (const KeyReply& r : kReplies) {
+        SCOPED_TRACE(r.code);
+        ClearRect(kMessageLine);
+        if (r.extended)
+            ExtendedKey(r.code);
+        else
+            NormalKey(r.code);
+        EXPECT_TRUE(ReplyIs(ReadTextLine(403), r.text, r.type));
+        EXPECT_EQ(showSize, 57);
+        EXPECT_EQ(zF, 0);
+    }
+}
+
+TEST_F(ReplyKeys, SettingsKeysDuringDerivedGamesOnly) {
+    zF = 1;
+    ExtendedKey(kF2);
+    EXPECT_TRUE(ReplyIs(ReadTextLine(403), "Your mind ain't right", 2));
+    NormalKey('B');
+    EXPECT_TRUE(ReplyIs(ReadTextLine(403), "Your mind ain't right", 2));
+    ExtendedKey(kF6);
+    EXPECT_TRUE(ReplyIs(ReadTextLine(403), "I'll be back!", 0));
+    NormalKey('N');
+    EXPECT_TRUE(ReplyIs(ReadTextLine(403), "The fickle finger of fate has spoken", 2));
+    zF = 2;
+    ExtendedKey(kAltA);
+    EXPECT_TRUE(ReplyIs(ReadTextLine(403), "You forgot to press \"N\"ew", 1));
+    for (int mode : {3, 4, 5}) {
+        zF = mode;
+        ClearRect(kMessageLine);
+        ExtendedKey(kAltA);
+        EXPECT_TRUE(ReplyIs(ReadTextLine(403), "Our vast expertise is currently unavailable", 2)) << mode;
+        EXPECT_EQ(inAuto, 0);
+    }
+    zF = 5;
+    NormalKey('K');
+    EXPECT_TRUE(ReplyIs(ReadTextLine(403), "Keep on keepin' on", 2));
+    zF = 0;
+}
+
+TEST_F(SettingsKeys, PaletteKeySwitchesBetweenTheTwoPalettes) {
+    EXPECT_EQ(DisplayedRGB(4), 0xFF0000u) << "the program's bright red";
+    NormalKey('P');
+    EXPECT_EQ(DisplayedRGB(4), 0xAA0000u) << "the standard red";
+    NormalKey('P');
+    EXPECT_EQ(DisplayedRGB(4), 0xFF0000u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "shell/mainloop.h"
 #include "shell/settings.h"
 #include "solver/search.h"
+#include "text/messages.h"
 
 namespace tessra::shelltest {
 
@@ -62,6 +63,30 @@ std::vector<std::uint8_t> Pixels(int x0, int y0, int x1, int y1) {
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) out.push_back(GetPixel(x, y));
     return out;
+}
+
+bool IsNickname(const std::string& s) {
+    for (const char* n : kNicknames)
+        if (s == n) return true;
+    return false;
+}
+
+::testing::AssertionResult ReplyIs(const std::string& line, const std::string& text, int type) {
+    if (line.rfind(text, 0) != 0)
+        return ::testing::AssertionFailure() << "'" << line << "' does not start with '" << text << "'";
+    std::string rest = line.substr(text.size());
+    if (type == 0) {
+        if (rest.empty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "'" << line << "' has a suffix";
+    }
+    if (type >= 2) {
+        const char mark = type == 2 ? '!' : '?';
+        if (rest.empty() || rest.back() != mark)
+            return ::testing::AssertionFailure() << "'" << line << "' lacks '" << mark << "'";
+        rest.pop_back();
+    }
+    if (!IsNickname(rest)) return ::testing::AssertionFailure() << "'" << rest << "' is no nickname";
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace tessra::shelltest

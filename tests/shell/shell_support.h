@@ -20,6 +20,11 @@ void UseBoard(char key);
 // Colour indexes of a screen rectangle, row by row.
 std::vector<std::uint8_t> Pixels(int x0, int y0, int x1, int y1);
 
+// The message line holds `text` with the suffix of `type`: nothing, a
+// nickname, a nickname and "!", a nickname and "?".
+::testing::AssertionResult ReplyIs(const std::string& line, const std::string& text, int type);
+bool IsNickname(const std::string& s);
+
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override { StartFresh(); }
