@@ -20,7 +20,7 @@ namespace {
 constexpr int kVga = 9;
 
 // Pixels per font unit of the stroked font at user size 1/1.
-constexpr double kTriplexBase = 0.85;
+constexpr double kTriplexBase = 0.8;
 
 struct State {
     std::uint8_t fb[kScreenW * kScreenH] = {};
@@ -115,7 +115,7 @@ void Segment(double ax, double ay, double bx, double by, double hx, double hy, i
 
 void DrawStrokeText(double x, double top, const char* s, double sx, double sy) {
     const int capTop = platform::kTriplexCapTop;
-    double hx = std::max(0.5, sx * 0.62), hy = std::max(0.5, sy * 0.5);
+    double hx = std::max(0.5, sx * 0.8), hy = std::max(0.5, sy * 0.6);
     if (sx < 1.2 && sy < 1.2) hx = hy = 0.5;
     for (; *s; ++s) {
         const platform::StrokeGlyph& g = StrokeFor(*s);

@@ -1,5 +1,283 @@
-// Placeholder until the SDL back end is written.
+// The game in an SDL2 window: picture, keyboard, speaker and clock.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <string>
+
 #include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/internal.h"
+#include "platform/keymap.h"
+#include "platform/sdl_audio.h"
+
 namespace tessra {
-void UseSdlBackend() {}
+
+namespace {
+
+using platform::KeyStroke;
+
+constexpr std::size_t kKeyBuffer = 16;   // like the PC's keyboard buffer
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr Uint64 kPumpEveryMs = 4;       // polling stays cheap during a search
+
+void OnSigint(int) { platform::RequestBreak(); }
+
+double NowMs() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+class Sdl final : public platform::Backend {
+public:
+    ~Sdl() override { Shut(); }
+
+    bool OpenDisplay(std::string* reason) override {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in the terminal is a break, not a quit
+        if (!InitVideo(reason)) return false;
+        int scale = 2;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            while (scale > 1 && (kScreenW * scale > usable.w || kScreenH * scale > usable.h - 40)) --scale;
+        window_ = SDL_CreateWindow("Tessra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenW * scale,
+                                   kScreenH * scale, SDL_WINDOW_RESIZABLE);
+        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_) {
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         kScreenW, kScreenH);
+        }
+        if (!texture_) {
+            *reason = SDL_GetError();
+            Shut();
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, kScreenW / 2, kScreenH / 2);
+        platform::SpeakerOpen();  // without a device the game runs on silently
+        lastPump_ = SDL_GetTicks64();
+        return true;
+    }
+
+    void CloseDisplay() override { Shut(); }
+
+    KeyStroke ReadKey() override {
+        for (;;) {
+            PresentIfChanged();
+            if (!queue_.empty()) {
+                KeyStroke k = queue_.front();
+                queue_.pop_front();
+                return k;
+            }
+            SDL_Event e;
+            if (window_ && SDL_WaitEventTimeout(&e, 50)) {
+                Handle(e);
+                Pump();
+            } else if (!window_) {
+                SDL_Delay(20);
+            }
+            platform::ServiceBreak();  // a break while waiting runs now; the wait goes on
+        }
+    }
+
+    bool KeyWaiting() override {
+        Uint64 now = SDL_GetTicks64();
+        if (now - lastPump_ >= kPumpEveryMs) Pump();
+        return !queue_.empty();
+    }
+
+    void Delay(unsigned ms) override {
+        PresentIfChanged();
+        WaitMs(ms);
+    }
+
+    // At most one presented redraw per display frame: the caller waits for
+    // the rest of the frame, then goes on with its picture on the screen.
+    void Present() override {
+        double wait = lastPresentMs_ + kFrameMs - NowMs();
+        if (wait > 0) WaitMs(wait);
+        PresentNow();
+        Pump();
+    }
+
+    void Tone(unsigned hz) override { platform::SpeakerTone(hz); }
+
+    void Now(struct time* t, struct date* d) override {
+        auto now = std::chrono::system_clock::now();
+        std::time_t secs = std::chrono::system_clock::to_time_t(now);
+        std::tm local{};
+        localtime_r(&secs, &local);
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+        t->ti_hour = static_cast<unsigned char>(local.tm_hour);
+        t->ti_min = static_cast<unsigned char>(local.tm_min);
+        t->ti_sec = static_cast<unsigned char>(local.tm_sec);
+        t->ti_hund = static_cast<unsigned char>(ms / 10);
+        d->da_year = local.tm_year + 1900;
+        d->da_mon = static_cast<char>(local.tm_mon + 1);
+        d->da_day = static_cast<char>(local.tm_mday);
+    }
+
+private:
+    // SDL would fall back on drivers that show nothing; without a display
+    // that is a graphics failure, unless SDL_VIDEODRIVER asks for one.
+    static bool InitVideo(std::string* reason) {
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+            *reason = SDL_GetError();
+            return false;
+        }
+        const char* forced = SDL_getenv("SDL_VIDEODRIVER");
+        if (forced && *forced) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+            *reason = SDL_GetError();
+            return false;
+        }
+        std::string tried, error;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            std::string name = SDL_GetVideoDriver(i);
+            if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+            tried += (tried.empty() ? "" : ", ") + name;
+            error = SDL_GetError();
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+        *reason = "No display found (video drivers tried: " + (tried.empty() ? std::string("none") : tried) +
+                  (error.empty() ? "" : "; " + error) + ")";
+        return false;
+    }
+
+    void WaitMs(double ms) {
+        double end = NowMs() + ms;
+        for (;;) {
+            Pump();
+            if (exposed_) PresentNow();
+            double left = end - NowMs();
+            if (left <= 0) break;
+            SDL_Delay(static_cast<Uint32>(left > 5 ? 5 : (left < 1 ? 1 : left)));
+        }
+    }
+
+    void Shut() {
+        platform::SpeakerTone(0);
+        platform::SpeakerClose();
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    void Pump() {
+        lastPump_ = SDL_GetTicks64();
+        if (!window_) return;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Handle(e);
+    }
+
+    void Handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+                throw ProgramEnd{0};  // closing the window ends the game at once
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    exposed_ = true;
+                break;
+            case SDL_KEYDOWN: {
+                const SDL_Keysym& k = e.key.keysym;
+                unsigned mods = 0;
+                if (k.mod & KMOD_SHIFT) mods |= platform::kModShift;
+                if (k.mod & KMOD_CTRL) mods |= platform::kModCtrl;
+                if (k.mod & KMOD_ALT) mods |= platform::kModAlt;
+                if (k.mod & KMOD_CAPS) mods |= platform::kModCaps;
+                KeyStroke stroke{};
+                switch (platform::TranslateKey(k.scancode, mods, &stroke)) {
+                    case platform::KeyAction::kKey:
+                        if (queue_.size() < kKeyBuffer) queue_.push_back(stroke);  // a full buffer drops keys
+                        break;
+                    case platform::KeyAction::kBreak:
+                        platform::RequestBreak();
+                        break;
+                    case platform::KeyAction::kFullscreen:
+                        if (!e.key.repeat) {
+                            fullscreen_ = !fullscreen_;
+                            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                            exposed_ = true;
+                        }
+                        break;
+                    case platform::KeyAction::kNone:
+                        break;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    void PresentIfChanged() {
+        if (exposed_ || presented_ != platform::FrameVersion()) PresentNow();
+    }
+
+    void PresentNow() {
+        if (!texture_) return;
+        std::uint32_t rgb[16];
+        platform::PaletteRGB(rgb);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+            const std::uint8_t* fb = FrameBuffer();
+            for (int y = 0; y < kScreenH; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+                for (int x = 0; x < kScreenW; ++x) row[x] = 0xFF000000u | rgb[fb[y * kScreenW + x] & 15];
+            }
+            SDL_UnlockTexture(texture_);
+        }
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        // Whole multiples when the window allows, else the largest fit; aspect kept.
+        double scale = std::min(static_cast<double>(w) / kScreenW, static_cast<double>(h) / kScreenH);
+        if (scale >= 1) scale = static_cast<int>(scale);
+        SDL_Rect dst;
+        dst.w = static_cast<int>(kScreenW * scale);
+        dst.h = static_cast<int>(kScreenH * scale);
+        dst.x = (w - dst.w) / 2;
+        dst.y = (h - dst.h) / 2;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+        SDL_RenderPresent(renderer_);
+        presented_ = platform::FrameVersion();
+        exposed_ = false;
+        lastPresentMs_ = NowMs();
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::deque<KeyStroke> queue_;
+    Uint64 lastPump_ = 0;
+    std::uint64_t presented_ = 0;
+    double lastPresentMs_ = -1e9;
+    bool exposed_ = false;
+    bool fullscreen_ = false;
+};
+
+}  // namespace
+
+void UseSdlBackend() {
+    platform::Install(new Sdl);
+    struct sigaction sa {};
+    sa.sa_handler = OnSigint;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    std::atexit([] { SDL_Quit(); });
+}
+
 }  // namespace tessra

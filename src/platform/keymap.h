@@ -1,0 +1,24 @@
+// PC keyboard codes from physical key positions (USB HID usage IDs, which
+// is what SDL's scancodes are), as a US keyboard delivers them under DOS.
+#pragma once
+
+#include "platform/internal.h"
+
+namespace tessra::platform {
+
+enum KeyMods : unsigned { kModShift = 1, kModCtrl = 2, kModAlt = 4, kModCaps = 8 };
+
+enum class KeyAction {
+    kNone,        // nothing for the game (a modifier, an unmapped key)
+    kKey,         // `key` is delivered
+    kBreak,       // Ctrl+C, Ctrl+Break
+    kFullscreen,  // Alt+Enter
+};
+
+KeyAction TranslateKey(int usage, unsigned mods, KeyStroke* key);
+
+// A few usage IDs the back end and the tests name.
+constexpr int kUsageA = 4, kUsageC = 6, kUsage1 = 30, kUsageEnter = 40, kUsageEsc = 41;
+constexpr int kUsageF1 = 58, kUsagePause = 72, kUsageKp1 = 89, kUsageKpDivide = 84;
+
+}  // namespace tessra::platform
