@@ -10,17 +10,22 @@
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
 
+#include "games/games.h"
+#include "model/grid.h"
+#include "platform/console.h"
 #include "shell/catalogue.h"
 #include "shell/layout.h"
 #include "shell/keys.h"
 #include "shell/settings.h"
 #include "shell/shell_support.h"
+#include "text/messages.h"
 
 namespace tessra {
 namespace {
 
 using shelltest::ReplyIs;
 using shelltest::ShellTest;
+using shelltest::StartFresh;
 using shelltest::UseBoard;
 
 using SettingsKeys = ShellTest;
@@ -234,6 +239,82 @@ TEST_F(SettingsKeys, PaletteKeySwitchesBetweenTheTwoPalettes) {
     EXPECT_EQ(DisplayedRGB(4), 0xAA0000u) << "the standard red";
     NormalKey('P');
     EXPECT_EQ(DisplayedRGB(4), 0xFF0000u);
+}
+
+using DerivedGameKeys = ShellTest;
+
+TEST_F(DerivedGameKeys, EscapeTwiceLeavesTheGame) {
+    for (int mode : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(mode);
+        StartFresh("<Esc>");
+        zF = mode;
+        Messages();
+        setcolor(9);
+        SetViewport(kPlayerNames);
+        outtextxy(0, 0, "Player");
+        NormalKey(kEsc);
+        EXPECT_EQ(zF, 0);
+        EXPECT_EQ(ReadTextLine(390), "TESSRA") << "the game line is cleared";
+        EXPECT_EQ(ReadTextLine(403), "");
+        EXPECT_NE(ReadTextLine(415).find("6X10"), std::string::npos);
+    }
+}
+
+TEST_F(DerivedGameKeys, EscapeThenAnotherKeyStaysInTheGame) {
+    StartFresh("<Up> Z");
+    zF = 1;
+    NormalKey(kEsc);
+    EXPECT_EQ(zF, 1);
+    EXPECT_TRUE(ReplyIs(ReadTextLine(403), "Press \"ESC\"ape again to quit Tenacians", 0));
+    EXPECT_EQ(getch(), 'Z') << "both codes of the arrow were read";
+
+    StartFresh("x");
+    zF = 4;
+    NormalKey(kEsc);
+    EXPECT_EQ(zF, 4);
+    EXPECT_TRUE(ReplyIs(ReadTextLine(403), "Press \"ESC\"ape again to quit Wedgora", 0));
+}
+
+TEST_F(DerivedGameKeys, KeepPassesTheTurnOnlyOnASoundBoard) {
+    zF = 3;
+    NormalKey('K');
+    EXPECT_EQ(zF, 5);
+
+    // One stacked piece on an empty grid: more pieces than covered cells.
+    zF = 3;
+    progA[0] = 'a';
+    progA[1] = 1;
+    progA[2] = PositionByte(1, 1);
+    progCt = 3;
+    NormalKey('K');
+    EXPECT_EQ(zF, 3);
+    EXPECT_TRUE(ReplyIs(ReadTextLine(403), "Fix overlap or press \"N\"ew to admit defeat", 0));
+    zF = 0;
+}
+
+TEST_F(DerivedGameKeys, NewRoundFromTheWaitingState) {
+    zF = 4;
+    find[0][0] = 'a';
+    NormalKey('N');
+    EXPECT_EQ(zF, 3);
+    EXPECT_EQ(find[0][0], '.');
+    zF = 0;
+}
+
+TEST_F(DerivedGameKeys, SurvivalStepsOfTheSearchKey) {
+    zF = 1;
+    ExtendedKey(kAltA);
+    EXPECT_TRUE(ReplyIs(ReadTextLine(403), "Place all six pieces first", 1));
+    EXPECT_EQ(inAuto, 0);
+
+    cheat = 1;  // the turn's search was interrupted: Alt+A ends the turn
+    progCt = 18;
+    ExtendedKey(kAltA);
+    EXPECT_EQ(progCt, 6);
+    EXPECT_EQ(tenPrg, 0);
+    EXPECT_EQ(inAuto, 0);
+    cheat = 0;
+    zF = 0;
 }
 
 }  // namespace

@@ -306,5 +306,97 @@ TEST(ShutdownRun, ExitAnimationEndsOnAnExtendedKey) {
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
+// Tones from the first one at or after `from` up to its closing silence.
+std::vector<std::pair<double, unsigned>> ToneRun(const ScriptResult& run, unsigned firstHz) {
+    std::vector<std::pair<double, unsigned>> out;
+    for (const auto& t : run.tones) {
+        if (out.empty() && t.hz != firstHz) continue;
+        out.push_back({t.ms, t.hz});
+        if (t.hz == 0) break;
+    }
+    return out;
+}
+
+TEST(SearchKeys, StartTonesStatusAndTheSpeedKeysDuringASearch) {
+    // Each <poll:1> stops the search at its first poll; Z is then read as a command.
+    const ScriptResult run = RunScript(
+        "<Alt+A> <poll:1> Z <dump:run> W <poll:1> Z <dump:warp> <Alt+W> <poll:1> Z <dump:full> "
+        "A <dump:sol> N <dump:after>");
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    const auto start = ToneRun(run, 1780);
+    ASSERT_EQ(start.size(), 16u);
+    for (int i = 10; i <= 150; i += 10) {
+        const auto& t = start[i / 10 - 1];
+        EXPECT_EQ(t.second, static_cast<unsigned>(i * 18 + 1600));
+        EXPECT_NEAR(start[i / 10].first - t.first, i / 14 + 30, 0.5) << i;
+    }
+    const auto faster = ToneRun(run, 2900);
+    ASSERT_EQ(faster.size(), 10u);
+    for (int i = 10; i <= 90; i += 10) {
+        EXPECT_EQ(faster[i / 10 - 1].second, static_cast<unsigned>(i * 30 + 2600));
+        EXPECT_NEAR(faster[i / 10].first - faster[i / 10 - 1].first, i / 5 + 20, 0.5) << i;
+    }
+    const auto slower = ToneRun(run, 600);
+    const std::vector<unsigned> slowerHz = {600, 0, 300, 0, 100, 0};
+    const std::vector<double> slowerMs = {20, 40, 25, 80, 30};
+    ASSERT_EQ(slower.size(), 2u);  // the run stops at the first silence
+    std::vector<std::pair<double, unsigned>> all;
+    for (const auto& t : run.tones)
+        if (t.ms >= slower[0].first && all.size() < 6) all.push_back({t.ms, t.hz});
+    ASSERT_EQ(all.size(), 6u);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(all[k].second, slowerHz[k]) << k;
+    for (int k = 0; k < 5; ++k) EXPECT_NEAR(all[k + 1].first - all[k].first, slowerMs[k], 0.5) << k;
+
+    EXPECT_EQ(run.Value("run", "inAuto"), "1");
+    EXPECT_TRUE(StartsWith(run.ScreenLine("run", 415), "Running at Full Speed")) << run.ScreenLine("run", 415);
+    EXPECT_EQ(run.ScreenLine("run", 415).find("HELP"), std::string::npos);
+    EXPECT_EQ(run.Value("warp", "showF"), "1");
+    EXPECT_TRUE(StartsWith(run.ScreenLine("warp", 415), "Running at Warp Speed"));
+    EXPECT_EQ(run.Value("full", "showF"), "0");
+    // A resumes the paused search, which runs on to the first solution.
+    EXPECT_EQ(run.Value("sol", "progCt"), "36");
+    EXPECT_TRUE(ReplyIs(run.ScreenLine("sol", 403), "Store this new solution? \"Y\"es or \"N\"o", 0));
+    EXPECT_EQ(run.Value("after", "inAuto"), "0");
+    EXPECT_TRUE(StartsWith(run.ScreenLine("after", 415), "Full Speed Ready"));
+}
+
+TEST(SearchKeys, SpeedKeysAreSilentWithoutASearch) {
+    const ScriptResult run = RunScript("W <dump:w> <Alt+W> <Alt+W> <dump:aw>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.tones.empty());
+    EXPECT_EQ(run.Value("w", "showF"), "1");
+    EXPECT_TRUE(StartsWith(run.ScreenLine("w", 415), "Warp Speed Ready"));
+    EXPECT_EQ(run.Value("aw", "showF"), "-1");
+    EXPECT_TRUE(StartsWith(run.ScreenLine("aw", 415), "Half Speed Ready"));
+}
+
+TEST(SearchKeys, OverlappingPiecesAreRefusedAndKeptAsBuilt) {
+    // The straight piece slid down onto the cross.
+    const ScriptResult run = RunScript("1 2 <Down> <dump:built> <Alt+A> <dump:refused>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(ReplyIs(run.ScreenLine("refused", 403), "Something must be wrong with the picture", 2));
+    EXPECT_EQ(run.Board("refused"), run.Board("built"));
+    EXPECT_EQ(run.Value("refused", "inAuto"), "0");
+    EXPECT_TRUE(ToneRun(run, 1780).empty()) << "no start tones";
+}
+
+TEST(PieceKeys, SelectAndRemoveThroughTheirKeys) {
+    const ScriptResult run = RunScript(
+        "1 <dump:a> ! <dump:zapped> / <dump:l> = <dump:l2> - <dump:k> 0 <dump:j> <Ctrl+KP/> <dump:ctrl> X <dump:x>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.Value("a", "Man"), "a");
+    EXPECT_EQ(run.Value("a", "progCt"), "3");
+    EXPECT_EQ(run.Value("zapped", "progCt"), "0");
+    EXPECT_EQ(run.Value("l", "Man"), "l");
+    EXPECT_EQ(run.Value("l2", "progCt"), "3") << "the same piece picked up again";
+    EXPECT_EQ(run.Value("k", "Man"), "k");
+    EXPECT_EQ(run.Value("j", "Man"), "j");
+    EXPECT_EQ(run.Value("j", "progCt"), "9");
+    EXPECT_EQ(run.Value("ctrl", "progCt"), "6") << "Ctrl+keypad / takes piece l off";
+    EXPECT_EQ(run.Value("ctrl", "progA").find("l:"), std::string::npos) << run.Value("ctrl", "progA");
+    EXPECT_EQ(run.Value("x", "progCt"), "3");
+}
+
 }  // namespace
 }  // namespace tessra
