@@ -108,6 +108,9 @@ int TryFit() {
 
 void Auto() {
     int tF;
+    // Whatever happened to the board since the last scan, start from a fresh
+    // snapshot.
+    pastlast = 0;
     for (;;) {
         tF = 0;
         // One pass of forward moves and take-backs until the board is full or
