@@ -2,6 +2,10 @@
 // in a free area whose size is not a multiple of 5 can never be completed.
 #include "solver/islands.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/grid.h"
 #include "model/paint.h"
 #include "shell/settings.h"
@@ -51,12 +55,9 @@ void Walk(char* seed) {
     for (is_P = seed - 1; *is_P == '.'; --is_P) R1(is_P);
 }
 
-}  // namespace
-
-int Islands() {
-    if (inAuto == 0) return 0;
-    if (showF == -2) Show();
-
+// The scan-line fill over the grid itself: marks counted cells with '*' and
+// restores the grid from the snapshot afterwards.
+int MarkingIslands() {
     char sentinel = 0;
     for (int r = 0; r < rm; ++r) {
         for (int c = 0; c < cm; ++c) {
@@ -75,6 +76,72 @@ int Islands() {
     TransferA(LnG, find);
     DrawMan(Man, Rf, Cf, Rot, Man);
     return 0;
+}
+
+// The same areas found on a bit map of the free cells, one bit per cell with
+// a row stride of cm + 1: the spare bit at the end of each row keeps rows
+// apart, so the grid is never marked and needs no restore. Every board of the
+// catalogue fits in 128 bits.
+using Bits = unsigned __int128;
+
+int Popcount(Bits x) {
+    return __builtin_popcountll(static_cast<unsigned long long>(x)) +
+           __builtin_popcountll(static_cast<unsigned long long>(x >> 64));
+}
+
+Bits FreeBits(int stride) {
+    Bits bits = 0;
+    const unsigned rowMask = (1u << cm) - 1;
+    for (int r = 0; r < rm; ++r) {
+        const char* row = find[r];
+        unsigned m;
+#if defined(__SSE2__)
+        const __m128i dots = _mm_set1_epi8('.');
+        m = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), dots)));
+        if (cm > 16)
+            m |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16)), dots)))
+                 << 16;
+#else
+        m = 0;
+        for (int c = 0; c < cm; ++c) m |= static_cast<unsigned>(row[c] == '.') << c;
+#endif
+        bits |= static_cast<Bits>(m & rowMask) << (r * stride);
+    }
+    return bits;
+}
+
+int BitIslands(int stride) {
+    Bits rest = FreeBits(stride);
+    while (rest != 0) {
+        Bits area = rest & (~rest + 1);  // the first free cell in scan order
+        for (;;) {
+            // A step in all four directions, then along each row to the end
+            // of its free stretch in one carry.
+            Bits grown = (area | area << 1 | area >> 1 | area << stride | area >> stride) & rest;
+            grown |= ((rest + grown) ^ rest) & rest;
+            if (grown == area) break;
+            area = grown;
+        }
+        islCt = Popcount(area);
+        if (islCt % 5 != 0) {
+            DrawMan(Man, Rf, Cf, Rot, '.');
+            return 1;
+        }
+        rest &= ~area;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int Islands() {
+    if (inAuto == 0) return 0;
+    if (showF == -2) Show();
+    const int stride = cm + 1;
+    if (rm * stride <= 128 && cm <= 32) return BitIslands(stride);
+    return MarkingIslands();
 }
 
 }  // namespace tessra

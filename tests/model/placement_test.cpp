@@ -148,13 +148,20 @@ TEST_F(PlacementTest, AFailedScanLeavesTheSnapshotAndTakesNoNewOne) {
     Validfy('a', 0, -1);
     ASSERT_EQ(pastlast, 1);
     EXPECT_EQ(BoardRows(), before);
-    // With pastlast still 1 the old snapshot is used: a change made to the
-    // grid since is undone by the first rejected trial.
+    // With pastlast still 1 no new snapshot is taken: the grid is assumed to
+    // be the old snapshot still.
     find[0][0] = 'q';
     Validfy('b', 0, -1);
     ASSERT_EQ(pastlast, 0);
     EXPECT_EQ(Rf, 5);
-    EXPECT_EQ(find[0][0], 'g') << "the island test restored the grid from the old snapshot";
+    EXPECT_EQ(LnG[0][0], 'g') << "the snapshot was not taken again";
+    // Outside the search a rejected trial restores that old snapshot.
+    DrawMan('b', 5, 0, 1, '.');
+    inAuto = 0;
+    pastlast = 1;
+    Validfy('a', 0, -1);  // (5,0) reaches under the board: rejected by the count
+    EXPECT_EQ(pastlast, 1);
+    EXPECT_EQ(find[0][0], 'g') << "the count's restore came from the old snapshot";
 }
 
 TEST_F(PlacementTest, CountRestoresUnlessTheBoardIsThePlayers) {

@@ -115,5 +115,32 @@ TEST_F(IslandsTest, SeedListHoldsOneHundredTwentySeedsLastInFirstOut) {
     EXPECT_EQ(filoOut(), &sentinel) << "the sentinel stays";
 }
 
+TEST_F(IslandsTest, BoardsTooWideForTheBitMapGetTheSameAnswers) {
+    // 8 rows of 20 columns (past 128 bits with the row spare) take the marking
+    // fill; widened with holes, the cases above must come out the same.
+    auto widen = [](std::vector<std::string> rows) {
+        for (auto& row : rows) row += std::string(20 - row.size(), '^');
+        return rows;
+    };
+    struct Case {
+        std::vector<std::string> board;
+        char man;
+        int rot, rf, cf, want, area;
+    };
+    const Case cases[] = {
+        {widen(kFiveRows), 'b', 2, 0, 5, 0, 30},
+        {widen(kFourRows), 'j', 2, 0, 7, 1, 27},
+        {widen(kFourRows), 'j', 2, 0, 9, 0, 20},
+    };
+    for (const Case& k : cases) {
+        SetBoard(k.board);
+        ASSERT_EQ(cm, 20);
+        const auto before = BoardRows();
+        EXPECT_EQ(Trial(k.man, k.rot, k.rf, k.cf), k.want);
+        EXPECT_EQ(islCt, k.area);
+        EXPECT_EQ(BoardRows(), k.want ? before : stamped) << "no marks left, trial kept only if accepted";
+    }
+}
+
 }  // namespace
 }  // namespace tessra
