@@ -43,9 +43,14 @@ std::string DumpState() {
     out += "nxManA ";
     out.append(nxManA, 12);
     out += '\n';
-    out += "Man ";
-    out += Man;
-    out += '\n';
+    // A refused selection can bring back a Man that was never set.
+    if (Man > ' ' && Man < 127) {
+        out += "Man ";
+        out += Man;
+        out += '\n';
+    } else {
+        Line(out, "Man", Man);
+    }
     Line(out, "Rot", Rot);
     Line(out, "Rf", Rf);
     Line(out, "Cf", Cf);
