@@ -28,6 +28,29 @@ std::uint64_t ColumnsKey(const unsigned char* rows) {
     return key;
 }
 
+// Which column patterns occur at each glyph column: most windows that are
+// not text fail this before any lookup.
+struct ColumnFilter {
+    std::uint64_t allowed[8][4] = {};
+    bool Allows(int c, unsigned mask) const { return (allowed[c][mask >> 6] >> (mask & 63)) & 1; }
+};
+
+const ColumnFilter& Filter() {
+    static const ColumnFilter filter = [] {
+        ColumnFilter f;
+        for (int code = 1; code < 256; ++code) {
+            if (!platform::HasGlyph8x8(static_cast<unsigned char>(code))) continue;
+            std::uint64_t key = ColumnsKey(platform::Glyph8x8(static_cast<unsigned char>(code)));
+            for (int c = 0; c < 8; ++c) {
+                unsigned m = (key >> (8 * c)) & 0xFF;
+                f.allowed[c][m >> 6] |= std::uint64_t{1} << (m & 63);
+            }
+        }
+        return f;
+    }();
+    return filter;
+}
+
 const std::unordered_map<std::uint64_t, char>& GlyphIndex() {
     static const std::unordered_map<std::uint64_t, char> index = [] {
         std::unordered_map<std::uint64_t, char> m;
@@ -80,6 +103,7 @@ public:
             mask_[x] = static_cast<std::uint8_t>(mask);
             bad_[x] = bad;
             colours_[x] = static_cast<std::uint16_t>(colours);
+            withBg_[x + 1] = withBg_[x] + ((colours >> bg_) & 1);
         }
     }
 
@@ -130,17 +154,24 @@ public:
 private:
     bool MatchAt(int cell, const std::unordered_map<std::uint64_t, char>& index, char* ch) const {
         if (cell + 8 * s_ > kScreenW) return false;
-        std::uint64_t key = 0;
+        // Text on a coloured patch: two colours, neither the band's own.
+        bool patch = false;
         unsigned colours = 0;
+        if (withBg_[cell + 8 * s_] == withBg_[cell]) {
+            for (int px = cell; px < cell + 8 * s_; ++px) colours |= colours_[px];
+            patch = std::popcount(colours) == 2;
+        }
+        std::uint64_t key = 0;
         bool clean = true;
-        for (int c = 0; c < 8; ++c) {
+        const ColumnFilter& filter = Filter();
+        for (int c = 0; c < 8 && clean; ++c) {
             int px = cell + c * s_;
-            for (int i = 0; i < s_; ++i) {
-                colours |= colours_[px + i];
+            for (int i = 0; i < s_; ++i)
                 if (bad_[px + i] || mask_[px + i] != mask_[px]) clean = false;
-            }
+            if (!filter.Allows(c, mask_[px])) clean = false;
             key |= static_cast<std::uint64_t>(mask_[px]) << (8 * c);
         }
+        if (!clean && !patch) return false;
         if (clean) {
             auto it = index.find(key);
             if (it != index.end()) {
@@ -148,8 +179,7 @@ private:
                 return true;
             }
         }
-        // Text on a coloured patch: two colours, neither the band's own.
-        if (std::popcount(colours) != 2 || (colours & (1u << bg_))) return false;
+        if (!patch) return false;
         for (int back = 0; back < 16; ++back) {
             if (!(colours & (1u << back))) continue;
             std::uint64_t k = 0;
@@ -180,6 +210,7 @@ private:
     std::uint8_t mask_[kScreenW];
     bool bad_[kScreenW];
     std::uint16_t colours_[kScreenW];
+    int withBg_[kScreenW + 1] = {};  // columns holding the background, running count
 };
 
 std::string TrimRight(std::string s) {
