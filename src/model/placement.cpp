@@ -31,6 +31,100 @@ bool IsBoardCell(int offset) {
     return offset >= 0 && offset < rm * kGridCols && offset % kGridCols < cm;
 }
 
+// The snapshot's free cells as a bit map, when the board fits one.
+CellBits snapBits = 0;
+
+CellBits Shifted(CellBits bits, int by) {  // bit i of the result is bit i + by
+    return by >= 0 ? bits >> by : bits << -by;
+}
+
+CellBits Lowest(CellBits bits) { return bits & (~bits + 1); }
+
+int BitIndex(CellBits bit) {
+    const auto lo = static_cast<unsigned long long>(bit);
+    return lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(static_cast<unsigned long long>(bit >> 64));
+}
+
+int HighestIndex(CellBits bits) {
+    const auto hi = static_cast<unsigned long long>(bits >> 64);
+    return hi ? 127 - __builtin_clzll(hi) : 63 - __builtin_clzll(static_cast<unsigned long long>(bits));
+}
+
+// Free board cells a stamp at `vac` (grid offset) would cover, as the count
+// after it would see them.
+int Covered(int vac, const int* off) {
+    const char* const a = &find[0][0] + vac;
+    int n = 0;
+    for (int k = 0; k < 5; ++k) n += a[off[k]] == '.' && IsBoardCell(vac + off[k]);
+    return n;
+}
+
+// The scan of one orientation on the bit map, from (Rf, Cf) where the first
+// advance left it. The trials are the free cells in storage order, as the cell
+// search takes them; a trial is stamped only where all five cells are free,
+// and the scan ends after the first rejected trial from which the advance
+// lands on an end row. Leaves everything as the cell-by-cell scan does.
+void BitScan(const bool* endRow, const int* off) {
+    const int stride = cm + 1;
+    const Offset* const shape = kShape[Man - 'a'][Rot - 1];
+    int boff[5];
+    for (int k = 0; k < 5; ++k) boff[k] = shape[k].dr * stride + shape[k].dc;
+
+    const int start = Rf * stride + Cf;
+    const CellBits scanned = snapBits & ~((static_cast<CellBits>(1) << start) - 1);
+
+    // Trials after which the advance lands on an end row: those on the row
+    // itself but its last cell, and the last cell of the row before it.
+    CellBits ends = 0;
+    const CellBits rowBits = (static_cast<CellBits>(1) << (cm - 1)) - 1;
+    for (int r = 0; r <= rm; ++r) {
+        if (!endRow[r]) continue;
+        if (r < rm) ends |= rowBits << (r * stride);
+        if (r > 0) ends |= static_cast<CellBits>(1) << ((r - 1) * stride + cm - 1);
+    }
+    const CellBits last = Lowest(scanned & ends);
+    const CellBits range = last ? scanned & ((last << 1) - 1) : scanned;
+
+    CellBits fits = snapBits;
+    for (int k = 1; k < 5; ++k) fits &= Shifted(snapBits, boff[k]);
+    char* const cell0 = &find[0][0];
+    for (CellBits cand = range & fits; cand != 0; cand &= cand - 1) {
+        const CellBits bit = Lowest(cand);
+        const int at = BitIndex(bit);
+        Rf = at / stride;
+        Cf = at % stride;
+        char* const a = cell0 + Rf * kGridCols + Cf;
+        for (int k = 0; k < 5; ++k) a[off[k]] = Man;
+        dotTot = snapFree - 5;
+        CellBits trial = 0;
+        for (int k = 0; k < 5; ++k) trial |= static_cast<CellBits>(1) << (at + boff[k]);
+        if (IslandsOf(snapBits & ~trial) == 0) {
+            trialCt += CountBits(range & ((bit << 1) - 1));
+            return;
+        }
+    }
+    trialCt += CountBits(range);
+    pastlast = 1;
+    if (range == 0) return;
+
+    // The count of the last trial that got past the spine test is the one
+    // left in dotTot.
+    CellBits counted = range;
+    if (Man != 'c') counted &= Shifted(snapBits, boff[1]) & Shifted(snapBits, boff[2]);
+    if (counted != 0) {
+        const int at = HighestIndex(counted);
+        dotTot = snapFree - Covered(at / stride * kGridCols + at % stride, off);
+    }
+    // Where the advance after the last trial left the scan.
+    const int at = HighestIndex(range);
+    Rf = at / stride;
+    Cf = at % stride + 1;
+    if (Cf == cm) {
+        ++Rf;
+        Cf = 0;
+    }
+}
+
 }  // namespace
 
 int OLapChk() {
@@ -51,6 +145,7 @@ void Validfy(char man, int R, int C) {
     if (pastlast == 0) {
         TransferA(find, LnG);
         snapFree = CountFree();
+        if (CellBitsFit()) snapBits = FreeCellBits();
     }
     pastlast = 0;
 
@@ -65,18 +160,25 @@ void Validfy(char man, int R, int C) {
     const Offset* const shape = kShape[Man - 'a'][Rot - 1];
     int off[5];
     for (int k = 0; k < 5; ++k) off[k] = shape[k].dr * kGridCols + shape[k].dc;
+    // ...and these reach below the board: the scan ends when the advance
+    // lands on one of these rows.
+    bool endRow[kGridRows + 1] = {};
+    if (Rot == 2 && rm >= 2) endRow[rm - 2] = true;
+    if (Rot != 4 && Man != 'b' && ((Man < 'm' && Rot == 1) || (Man > 'l' && Rot == 3))) endRow[rm - 1] = true;
+    endRow[rm] = true;
+    const bool bits = searching && CellBitsFit();
     for (;;) {
         ++Cf;
         if (Cf == cm) {
             ++Rf;
             Cf = 0;
         }
-        // ...and these reach below the board.
-        if ((Rf == rm - 2 && Rot == 2) ||
-            (Rf == rm - 1 && Rot != 4 && Man != 'b' &&
-             ((Man < 'm' && Rot == 1) || (Man > 'l' && Rot == 3))) ||
-            Rf == rm) {
+        if (Rf >= 0 && Rf <= rm && endRow[Rf]) {
             pastlast = 1;
+            return;
+        }
+        if (bits && Rf >= 0 && Rf < rm) {
+            BitScan(endRow, off);
             return;
         }
 

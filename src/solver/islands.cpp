@@ -78,19 +78,20 @@ int MarkingIslands() {
     return 0;
 }
 
-// The same areas found on a bit map of the free cells, one bit per cell with
-// a row stride of cm + 1: the spare bit at the end of each row keeps rows
-// apart, so the grid is never marked and needs no restore. Every board of the
-// catalogue fits in 128 bits.
-using Bits = unsigned __int128;
+}  // namespace
 
-int Popcount(Bits x) {
+// The same areas found on the bit map of the free cells: the grid is never
+// marked and needs no restore.
+bool CellBitsFit() { return rm * (cm + 1) <= 128 && cm <= 31; }
+
+int CountBits(CellBits x) {
     return __builtin_popcountll(static_cast<unsigned long long>(x)) +
            __builtin_popcountll(static_cast<unsigned long long>(x >> 64));
 }
 
-Bits FreeBits(int stride) {
-    Bits bits = 0;
+CellBits FreeCellBits() {
+    const int stride = cm + 1;
+    CellBits bits = 0;
     const unsigned rowMask = (1u << cm) - 1;
     for (int r = 0; r < rm; ++r) {
         const char* row = find[r];
@@ -107,24 +108,26 @@ Bits FreeBits(int stride) {
         m = 0;
         for (int c = 0; c < cm; ++c) m |= static_cast<unsigned>(row[c] == '.') << c;
 #endif
-        bits |= static_cast<Bits>(m & rowMask) << (r * stride);
+        bits |= static_cast<CellBits>(m & rowMask) << (r * stride);
     }
     return bits;
 }
 
-int BitIslands(int stride) {
-    Bits rest = FreeBits(stride);
+int IslandsOf(CellBits rest) {
+    if (inAuto == 0) return 0;
+    if (showF == -2) Show();
+    const int stride = cm + 1;
     while (rest != 0) {
-        Bits area = rest & (~rest + 1);  // the first free cell in scan order
+        CellBits area = rest & (~rest + 1);  // the first free cell in scan order
         for (;;) {
             // A step in all four directions, then along each row to the end
             // of its free stretch in one carry.
-            Bits grown = (area | area << 1 | area >> 1 | area << stride | area >> stride) & rest;
+            CellBits grown = (area | area << 1 | area >> 1 | area << stride | area >> stride) & rest;
             grown |= ((rest + grown) ^ rest) & rest;
             if (grown == area) break;
             area = grown;
         }
-        islCt = Popcount(area);
+        islCt = CountBits(area);
         if (islCt % 5 != 0) {
             DrawMan(Man, Rf, Cf, Rot, '.');
             return 1;
@@ -134,13 +137,10 @@ int BitIslands(int stride) {
     return 0;
 }
 
-}  // namespace
-
 int Islands() {
     if (inAuto == 0) return 0;
+    if (CellBitsFit()) return IslandsOf(FreeCellBits());
     if (showF == -2) Show();
-    const int stride = cm + 1;
-    if (rm * stride <= 128 && cm <= 32) return BitIslands(stride);
     return MarkingIslands();
 }
 

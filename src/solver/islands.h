@@ -15,6 +15,17 @@ extern char* is_P;
 extern int dF, uF;
 
 int Islands();
+
+// The free board cells as a bit map, one bit per cell at r * (cm + 1) + c:
+// the spare bit at the end of each row keeps rows apart. Boards whose map
+// does not fit (none of the catalogue's) use the grid itself.
+using CellBits = unsigned __int128;
+bool CellBitsFit();
+CellBits FreeCellBits();
+int CountBits(CellBits x);
+// Islands() for a trial stamped in the grid whose free cells, without the
+// trial, are `free`.
+int IslandsOf(CellBits free);
 void R1(char* Pt);
 void filoIn(char* Pt);
 char* filoOut();
