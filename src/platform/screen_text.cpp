@@ -80,11 +80,17 @@ struct BandRead {
 // One band of 8 glyph rows at magnification s, top at screen row y.
 class Band {
 public:
-    Band(int y, int s) : y_(y), s_(s) {
+    // rowCounts: colour counts of each screen row, when the caller has them.
+    Band(int y, int s, const int (*rowCounts)[16] = nullptr) : y_(y), s_(s) {
         const std::uint8_t* fb = FrameBuffer();
         int count[16] = {};
-        for (int r = 0; r < 8 * s; ++r)
-            for (int x = 0; x < kScreenW; ++x) ++count[fb[(y + r) * kScreenW + x] & 15];
+        for (int r = 0; r < 8 * s; ++r) {
+            if (rowCounts) {
+                for (int c = 0; c < 16; ++c) count[c] += rowCounts[y + r][c];
+            } else {
+                for (int x = 0; x < kScreenW; ++x) ++count[fb[(y + r) * kScreenW + x] & 15];
+            }
+        }
         bg_ = static_cast<int>(std::max_element(count, count + 16) - count);
         for (int x = 0; x < kScreenW; ++x) {
             unsigned mask = 0;
@@ -124,8 +130,13 @@ public:
             for (int f = 0; f < 8; ++f) {
                 int cell = x - f * s_;
                 if (cell < prevEnd || cell < 0) break;
-                char ch = 0;
-                if (!MatchAt(cell, index, &ch)) continue;
+                // A cell is tried from up to eight first columns: once is enough.
+                if (tried_[cell] == 0) {
+                    char found = 0;
+                    tried_[cell] = MatchAt(cell, index, &found) ? static_cast<unsigned char>(found) : 0xFF;
+                }
+                if (tried_[cell] == 0xFF) continue;
+                char ch = static_cast<char>(tried_[cell]);
                 int pixels = 0;
                 for (int c = 0; c < 8; ++c) pixels += std::popcount(static_cast<unsigned>(mask_[cell + c * s_]));
                 if (pixels > bestPixels) {
@@ -211,6 +222,7 @@ private:
     bool bad_[kScreenW];
     std::uint16_t colours_[kScreenW];
     int withBg_[kScreenW + 1] = {};  // columns holding the background, running count
+    mutable unsigned char tried_[kScreenW] = {};  // 0 untried, 0xFF no glyph, else the glyph
 };
 
 std::string TrimRight(std::string s) {
@@ -230,10 +242,21 @@ std::string ReadScreenText() {
         int y, s;
         BandRead read;
     };
+    static int rowCounts[kScreenH][16];
+    const std::uint8_t* fb = FrameBuffer();
+    for (int y = 0; y < kScreenH; ++y) {
+        std::fill(rowCounts[y], rowCounts[y] + 16, 0);
+        for (int x = 0; x < kScreenW; ++x) ++rowCounts[y][fb[y * kScreenW + x] & 15];
+    }
     std::vector<Row> rows;
     for (int s = 1; s <= 2; ++s)
         for (int y = 0; y + 8 * s <= kScreenH; ++y) {
-            BandRead r = Band(y, s).Read();
+            bool plain = true;  // one colour throughout: nothing to read
+            for (int r = 0; r < 8 * s && plain; ++r)
+                plain = *std::max_element(rowCounts[y + r], rowCounts[y + r] + 16) == kScreenW &&
+                        rowCounts[y + r][fb[y * kScreenW]] == kScreenW;
+            if (plain) continue;
+            BandRead r = Band(y, s, rowCounts).Read();
             if (r.glyphs > 0 && r.readable) rows.push_back({y, s, std::move(r)});
         }
     // The true row of a line explains the most pixels; rows that overlap it

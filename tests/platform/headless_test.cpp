@@ -17,18 +17,6 @@ namespace {
 
 using platformtest::Fresh;
 
-// Reads every code of the script with blocking reads until the script ends.
-std::vector<int> AllCodes(const std::string& script) {
-    Fresh(script);
-    std::vector<int> codes;
-    try {
-        for (;;) codes.push_back(getch());
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.status, 0) << "the end of the script closes the program";
-    }
-    return codes;
-}
-
 TEST(Script, KeysAndNamedKeys) {
     struct Case {
         const char* script;

@@ -50,7 +50,9 @@ TEST(KeyMap, CodesOfAUsKeyboard) {
         KeyStroke k{};
         ASSERT_EQ(TranslateKey(c.usage, c.mods, &k), KeyAction::kKey);
         EXPECT_EQ(k.ascii, c.ascii);
-        if (c.scan >= 0) EXPECT_EQ(k.scan, c.scan);
+        if (c.scan >= 0) {
+            EXPECT_EQ(k.scan, c.scan);
+        }
     }
 }
 
