@@ -66,7 +66,8 @@ void StampFrame() {
         find[row][20] = '^';
     }
     for (int col = 0; col < cm; ++col) find[rm][col] = '^';
-    for (int col = 0; col < cm + 2; ++col) find[9][col] = '^';
+    // Row 9 too, counted on from its first cell: on 3X20 it runs past column 20.
+    for (int k = 0; k < cm + 2; ++k) cell0[9 * kGridCols + k] = '^';
 }
 
 void Holes(int flag) {

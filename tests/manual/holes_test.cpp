@@ -60,7 +60,7 @@ TEST_F(HolesTest, ResetStampsFrameAndLeavesSixtyFreeCells) {
             EXPECT_EQ(find[row][20], '^') << row;
         }
         for (int col = 0; col < b.cols; ++col) EXPECT_EQ(find[b.rows][col], '^') << col;
-        for (int col = 0; col < b.cols + 2; ++col) EXPECT_EQ(find[9][col], '^') << col;
+        for (int k = 0; k < b.cols + 2; ++k) EXPECT_EQ((&find[0][0])[9 * kGridCols + k], '^') << k;
 
         EXPECT_EQ(Man, '.');
         EXPECT_EQ(progCt, 0);
