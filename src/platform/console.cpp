@@ -49,6 +49,7 @@ Backend& Current() {
 
 void Install(Backend* backend) {
     current.reset(backend);
+    ForgetDisplay();
     breakRequested = false;
     breakHandler = nullptr;
     secondCode = -1;

@@ -145,6 +145,7 @@ namespace platform {
 bool GraphicsOpen() { return S().open; }
 std::uint64_t FrameVersion() { return S().version; }
 void MarkChanged() { Touch(); }
+void ForgetDisplay() { S().open = false; }
 std::uint8_t* MutableFrameBuffer() { return S().fb; }
 
 void PaletteRGB(std::uint32_t rgb[16]) {

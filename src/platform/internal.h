@@ -50,6 +50,7 @@ void MarkChanged();
 std::uint8_t* MutableFrameBuffer();
 void PaletteRGB(std::uint32_t rgb[16]);  // what each index shows now
 void ResetGraphicsState();           // defaults and a cleared screen
+void ForgetDisplay();                // a new back end: initgraph opens its display afresh
 
 // The 8x8 bitmap font: eight bytes per code, one per row, MSB leftmost.
 const unsigned char* Glyph8x8(unsigned char code);

@@ -167,8 +167,8 @@ TEST(GraphMode, ResultReadsOnceAndNoDisplayGivesAReason) {
     HeadlessOptions o;
     o.noDisplay = true;
     std::string error;
+    platformtest::Fresh();  // a display was open before
     ASSERT_TRUE(UseHeadlessBackend(o, &error));
-    closegraph();
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
     int r = graphresult();
