@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "model/pieces.h"
 #include "shell/settings.h"
@@ -65,9 +66,11 @@ int DrawMan(char man, int rf, int cf, int rotn, char d) {
 }
 
 void TransferA(GridRows readAry, GridRows writeAry) {
-    for (int r = 0; r <= rm; ++r)
-        for (int c = 0; c <= cm; ++c) writeAry[r][c] = readAry[r][c];
-    for (int r = 0; r < rm; ++r) writeAry[r][20] = readAry[r][20];
+    // Column 20 of a row and the next row's cells up to its end marker lie
+    // side by side in storage: one block per row.
+    std::memcpy(writeAry[0], readAry[0], static_cast<std::size_t>(cm + 1));
+    for (int r = 0; r < rm; ++r)
+        std::memcpy(&writeAry[r][20], &readAry[r][20], static_cast<std::size_t>(cm + 2));
 }
 
 unsigned char PositionByte(int rf, int cf) {

@@ -144,8 +144,12 @@ void Validfy(char man, int R, int C) {
     Cf = C;
     if (pastlast == 0) {
         TransferA(find, LnG);
-        snapFree = CountFree();
-        if (CellBitsFit()) snapBits = FreeCellBits();
+        if (CellBitsFit()) {
+            snapBits = FreeCellBits();
+            snapFree = CountBits(snapBits);
+        } else {
+            snapFree = CountFree();
+        }
     }
     pastlast = 0;
 

@@ -84,9 +84,18 @@ int MarkingIslands() {
 // marked and needs no restore.
 bool CellBitsFit() { return rm * (cm + 1) <= 128 && cm <= 31; }
 
+namespace {
+int CountWord(unsigned long long x) {
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+}  // namespace
+
 int CountBits(CellBits x) {
-    return __builtin_popcountll(static_cast<unsigned long long>(x)) +
-           __builtin_popcountll(static_cast<unsigned long long>(x >> 64));
+    return CountWord(static_cast<unsigned long long>(x)) +
+           CountWord(static_cast<unsigned long long>(x >> 64));
 }
 
 CellBits FreeCellBits() {
