@@ -66,7 +66,9 @@ TEST(ManualScript, SpinsAndFlipsWithTheirLetters) {
     ASSERT_EQ(hEntry[0], 'h');
     EXPECT_EQ(run.Value("f", "Man"), "t");
     EXPECT_EQ(run.Value("f", "nxManA")[7], 'w');
-    EXPECT_EQ(run.Value("f", "progA").substr(8), "t" + hEntry.substr(1)) << "the flip reaches the stack at once";
+    std::string tEntry = hEntry;
+    tEntry[0] = 't';
+    EXPECT_EQ(run.Value("f", "progA").substr(8), tEntry) << "the flip reaches the stack at once";
     EXPECT_EQ(run.Value("ff", "progA").substr(8), hEntry);
     EXPECT_EQ(run.Value("ff", "nxManA")[7], 'v');
 

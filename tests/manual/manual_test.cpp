@@ -142,17 +142,29 @@ TEST_F(ManualTest, OwnKeyAgainCommitsAndPicksUp) {
 }
 
 TEST_F(ManualTest, SlidesPullTheAnchorBackAtEveryEdge) {
+    const auto backedOff = [] { return manualtest::MessageLine().rfind("Back off ", 0) == 0; };
     Take('a');  // (1,0)
     Slide(kLeft);
     EXPECT_EQ(Cf, 0);
+    EXPECT_TRUE(backedOff());
     Slide(kUp);
     EXPECT_EQ(Rf, 0);
+    EXPECT_FALSE(backedOff());
     Slide(kUp);
     EXPECT_EQ(Rf, 0);
-    for (int k = 0; k < 8; ++k) Slide(kDown);
+    EXPECT_TRUE(backedOff());
+    for (int k = 0; k < 5; ++k) Slide(kDown);
     EXPECT_EQ(Rf, 5);
-    for (int k = 0; k < 12; ++k) Slide(kRight);
+    EXPECT_FALSE(backedOff());
+    Slide(kDown);
+    EXPECT_EQ(Rf, 5);
+    EXPECT_TRUE(backedOff());
+    for (int k = 0; k < 9; ++k) Slide(kRight);
     EXPECT_EQ(Cf, 9);
+    EXPECT_FALSE(backedOff());
+    Slide(kRight);
+    EXPECT_EQ(Cf, 9);
+    EXPECT_TRUE(backedOff());
     // Only the anchor cell of the X is on the board now.
     EXPECT_EQ(CountCells('a'), 1);
     EXPECT_EQ(find[5][9], 'a');
