@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian), builds, then starts the game or runs the tests.
 #   bash setup.sh          build and play
-#   bash setup.sh test     build and run every test
+#   bash setup.sh test     build and run every test, then again under sanitizers
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 mode=${1:-run}
@@ -43,6 +43,12 @@ case "$mode" in
     ;;
   test)
     ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+    # Once more under AddressSanitizer and UBSan: no stray write into or out
+    # of the grids, whatever the keys. The solution-file regeneration is
+    # left to the first pass; it only repeats the search, slowly.
+    cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_ASAN=ON
+    cmake --build "$root/build-asan" -j"$jobs"
+    ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -E 'Shipped'
     ;;
   *)
     echo "usage: bash setup.sh [run|test]" >&2
