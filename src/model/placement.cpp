@@ -94,11 +94,17 @@ void BitScan(const bool* endRow, const int* off) {
         Rf = at / stride;
         Cf = at % stride;
         char* const a = cell0 + Rf * kGridCols + Cf;
-        for (int k = 0; k < 5; ++k) a[off[k]] = Man;
+        // Only the Crawl speed shows a trial before the island test has
+        // judged it; at the other speeds a rejected trial is never written.
+        const bool shown = showF == -2;
+        if (shown)
+            for (int k = 0; k < 5; ++k) a[off[k]] = Man;
         dotTot = snapFree - 5;
         CellBits trial = 0;
         for (int k = 0; k < 5; ++k) trial |= static_cast<CellBits>(1) << (at + boff[k]);
         if (IslandsOf(snapBits & ~trial) == 0) {
+            if (!shown)
+                for (int k = 0; k < 5; ++k) a[off[k]] = Man;
             trialCt += CountBits(range & ((bit << 1) - 1));
             return;
         }
