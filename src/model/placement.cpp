@@ -4,6 +4,7 @@
 #include "model/placement.h"
 
 #include "model/grid.h"
+#include "model/paint.h"
 #include "model/pieces.h"
 #include "shell/settings.h"
 #include "solver/islands.h"
@@ -31,23 +32,108 @@ bool IsBoardCell(int offset) {
     return offset >= 0 && offset < rm * kGridCols && offset % kGridCols < cm;
 }
 
-// The snapshot's free cells as a bit map, when the board fits one.
-CellBits snapBits = 0;
+// The search scans on the packed bit map of the free cells (islands.h), in
+// one 64-bit word where the board has at most 64 cells.
+bool PackedFits() { return rm * cm <= 128 && cm < 32; }
+bool Packed64() { return rm * cm <= 64; }
 
-CellBits Shifted(CellBits bits, int by) {  // bit i of the result is bit i + by
+template <class Bits>
+Bits Shifted(Bits bits, int by) {  // bit i of the result is bit i + by
     return by >= 0 ? bits >> by : bits << -by;
 }
 
-CellBits Lowest(CellBits bits) { return bits & (~bits + 1); }
+template <class Bits>
+Bits Lowest(Bits bits) {
+    return bits & (~bits + 1);
+}
 
+int BitIndex(unsigned long long bit) { return __builtin_ctzll(bit); }
 int BitIndex(CellBits bit) {
     const auto lo = static_cast<unsigned long long>(bit);
     return lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(static_cast<unsigned long long>(bit >> 64));
 }
 
+int HighestIndex(unsigned long long bits) { return 63 - __builtin_clzll(bits); }
 int HighestIndex(CellBits bits) {
     const auto hi = static_cast<unsigned long long>(bits >> 64);
     return hi ? 127 - __builtin_clzll(hi) : 63 - __builtin_clzll(static_cast<unsigned long long>(bits));
+}
+
+// The snapshot as the scan sees it: its free cells and their areas.
+template <class Bits>
+struct PackedSnap {
+    const SnapAreas<Bits>* areas = nullptr;
+    int depth = 0, rm = 0, cm = 0;
+};
+template <class Bits>
+PackedSnap<Bits> packedSnap;
+
+template <class Bits>
+void TakePacked() {
+    PackedSnap<Bits>& s = packedSnap<Bits>;
+    s.depth = progCt / 3;
+    s.rm = rm;
+    s.cm = cm;
+    s.areas = &AreasOf(PackedFreeCells<Bits>(), s.depth);
+    snapFree = CountBits(s.areas->free);
+}
+
+// What the scan needs of one orientation on the current board; it depends
+// on nothing else, so it is worked out once.
+template <class Bits>
+struct OrientBits {
+    bool built = false;
+    int boff[5];   // bit offsets of the five cells from the anchor
+    Bits anchors;  // anchors with all five cells on the board
+    Bits spine;    // anchors with both spine cells on the board
+    Bits ends;     // trials after which the advance lands on an end row
+    Bits shape;    // the five cells, from the lowest one
+    int low;       // offset of the lowest cell
+};
+
+template <class Bits>
+const OrientBits<Bits>& Orient(const bool* endRow) {
+    static OrientBits<Bits> table[kLetters][4];
+    static int forRm = 0, forCm = 0;
+    if (forRm != rm || forCm != cm) {
+        for (auto& man : table)
+            for (auto& o : man) o.built = false;
+        forRm = rm;
+        forCm = cm;
+    }
+    OrientBits<Bits>& o = table[Man - 'a'][Rot - 1];
+    if (o.built) return o;
+    const Offset* const shape = kShape[Man - 'a'][Rot - 1];
+    const Bits one = 1;
+    o.low = 0;
+    for (int k = 0; k < 5; ++k) {
+        o.boff[k] = shape[k].dr * cm + shape[k].dc;
+        if (o.boff[k] < o.low) o.low = o.boff[k];
+    }
+    o.shape = 0;
+    for (int k = 0; k < 5; ++k) o.shape |= one << (o.boff[k] - o.low);
+    o.anchors = o.spine = 0;
+    for (int r = 0; r < rm; ++r)
+        for (int c = 0; c < cm; ++c) {
+            bool in[5];
+            for (int k = 0; k < 5; ++k) {
+                const int rr = r + shape[k].dr, cc = c + shape[k].dc;
+                in[k] = rr >= 0 && rr < rm && cc >= 0 && cc < cm;
+            }
+            if (in[1] && in[2]) o.spine |= one << (r * cm + c);
+            if (in[1] && in[2] && in[3] && in[4]) o.anchors |= one << (r * cm + c);
+        }
+    // Trials on an end row but its last cell, and the last cell of the row
+    // before it.
+    o.ends = 0;
+    const Bits rowBits = (one << (cm - 1)) - 1;
+    for (int r = 0; r <= rm; ++r) {
+        if (!endRow[r]) continue;
+        if (r < rm) o.ends |= rowBits << (r * cm);
+        if (r > 0) o.ends |= one << ((r - 1) * cm + cm - 1);
+    }
+    o.built = true;
+    return o;
 }
 
 // Free board cells a stamp at `vac` (grid offset) would cover, as the count
@@ -64,50 +150,47 @@ int Covered(int vac, const int* off) {
 // search takes them; a trial is stamped only where all five cells are free,
 // and the scan ends after the first rejected trial from which the advance
 // lands on an end row. Leaves everything as the cell-by-cell scan does.
+template <class Bits>
 void BitScan(const bool* endRow, const int* off) {
-    const int stride = cm + 1;
-    const Offset* const shape = kShape[Man - 'a'][Rot - 1];
-    int boff[5];
-    for (int k = 0; k < 5; ++k) boff[k] = shape[k].dr * stride + shape[k].dc;
+    const PackedSnap<Bits>& snap = packedSnap<Bits>;
+    // A snapshot left by a scan on another board, or never taken in this
+    // form: the grid is the snapshot still.
+    if (snap.areas == nullptr || snap.rm != rm || snap.cm != cm) TakePacked<Bits>();
+    const SnapAreas<Bits>& areas = *snap.areas;
+    const Bits free = areas.free;
+    const OrientBits<Bits>& o = Orient<Bits>(endRow);
+    const Bits one = 1;
 
-    const int start = Rf * stride + Cf;
-    const CellBits scanned = snapBits & ~((static_cast<CellBits>(1) << start) - 1);
+    const int start = Rf * cm + Cf;
+    const Bits scanned = free & ~((one << start) - 1);
+    const Bits last = Lowest(scanned & o.ends);
+    const Bits range = last ? scanned & ((last << 1) - 1) : scanned;
 
-    // Trials after which the advance lands on an end row: those on the row
-    // itself but its last cell, and the last cell of the row before it.
-    CellBits ends = 0;
-    const CellBits rowBits = (static_cast<CellBits>(1) << (cm - 1)) - 1;
-    for (int r = 0; r <= rm; ++r) {
-        if (!endRow[r]) continue;
-        if (r < rm) ends |= rowBits << (r * stride);
-        if (r > 0) ends |= static_cast<CellBits>(1) << ((r - 1) * stride + cm - 1);
-    }
-    const CellBits last = Lowest(scanned & ends);
-    const CellBits range = last ? scanned & ((last << 1) - 1) : scanned;
-
-    CellBits fits = snapBits;
-    for (int k = 1; k < 5; ++k) fits &= Shifted(snapBits, boff[k]);
+    Bits fits = free & o.anchors;
+    for (int k = 1; k < 5; ++k) fits &= Shifted(free, o.boff[k]);
     char* const cell0 = &find[0][0];
-    for (CellBits cand = range & fits; cand != 0; cand &= cand - 1) {
-        const CellBits bit = Lowest(cand);
+    // Only the Crawl speed shows a trial before the island test has judged
+    // it; at the other speeds a rejected trial is never written.
+    const bool shown = showF == -2;
+    for (Bits cand = range & fits; cand != 0; cand &= cand - 1) {
+        const Bits bit = Lowest(cand);
         const int at = BitIndex(bit);
-        Rf = at / stride;
-        Cf = at % stride;
+        Rf = at / cm;
+        Cf = at % cm;
         char* const a = cell0 + Rf * kGridCols + Cf;
-        // Only the Crawl speed shows a trial before the island test has
-        // judged it; at the other speeds a rejected trial is never written.
-        const bool shown = showF == -2;
-        if (shown)
-            for (int k = 0; k < 5; ++k) a[off[k]] = Man;
         dotTot = snapFree - 5;
-        CellBits trial = 0;
-        for (int k = 0; k < 5; ++k) trial |= static_cast<CellBits>(1) << (at + boff[k]);
-        if (IslandsOf(snapBits & ~trial) == 0) {
+        if (shown) {
+            for (int k = 0; k < 5; ++k) a[off[k]] = Man;
+            Show();
+        }
+        if (TrialIslands(areas, o.shape << (at + o.low), snap.depth) == 0) {
             if (!shown)
                 for (int k = 0; k < 5; ++k) a[off[k]] = Man;
             trialCt += CountBits(range & ((bit << 1) - 1));
             return;
         }
+        if (shown)
+            for (int k = 0; k < 5; ++k) a[off[k]] = '.';
     }
     trialCt += CountBits(range);
     pastlast = 1;
@@ -115,16 +198,16 @@ void BitScan(const bool* endRow, const int* off) {
 
     // The count of the last trial that got past the spine test is the one
     // left in dotTot.
-    CellBits counted = range;
-    if (Man != 'c') counted &= Shifted(snapBits, boff[1]) & Shifted(snapBits, boff[2]);
+    Bits counted = range;
+    if (Man != 'c') counted &= Shifted(free, o.boff[1]) & Shifted(free, o.boff[2]) & o.spine;
     if (counted != 0) {
         const int at = HighestIndex(counted);
-        dotTot = snapFree - Covered(at / stride * kGridCols + at % stride, off);
+        dotTot = snapFree - Covered(at / cm * kGridCols + at % cm, off);
     }
     // Where the advance after the last trial left the scan.
     const int at = HighestIndex(range);
-    Rf = at / stride;
-    Cf = at % stride + 1;
+    Rf = at / cm;
+    Cf = at % cm + 1;
     if (Cf == cm) {
         ++Rf;
         Cf = 0;
@@ -150,12 +233,12 @@ void Validfy(char man, int R, int C) {
     Cf = C;
     if (pastlast == 0) {
         TransferA(find, LnG);
-        if (CellBitsFit()) {
-            snapBits = FreeCellBits();
-            snapFree = CountBits(snapBits);
-        } else {
+        if (!PackedFits())
             snapFree = CountFree();
-        }
+        else if (Packed64())
+            TakePacked<unsigned long long>();
+        else
+            TakePacked<CellBits>();
     }
     pastlast = 0;
 
@@ -176,7 +259,7 @@ void Validfy(char man, int R, int C) {
     if (Rot == 2 && rm >= 2) endRow[rm - 2] = true;
     if (Rot != 4 && Man != 'b' && ((Man < 'm' && Rot == 1) || (Man > 'l' && Rot == 3))) endRow[rm - 1] = true;
     endRow[rm] = true;
-    const bool bits = searching && CellBitsFit();
+    const bool bits = searching && PackedFits();
     for (;;) {
         ++Cf;
         if (Cf == cm) {
@@ -188,7 +271,10 @@ void Validfy(char man, int R, int C) {
             return;
         }
         if (bits && Rf >= 0 && Rf < rm) {
-            BitScan(endRow, off);
+            if (Packed64())
+                BitScan<unsigned long long>(endRow, off);
+            else
+                BitScan<CellBits>(endRow, off);
             return;
         }
 

@@ -93,6 +93,8 @@ int CountWord(unsigned long long x) {
 }
 }  // namespace
 
+int CountBits(unsigned long long x) { return CountWord(x); }
+
 int CountBits(CellBits x) {
     return CountWord(static_cast<unsigned long long>(x)) +
            CountWord(static_cast<unsigned long long>(x >> 64));
@@ -145,6 +147,140 @@ int IslandsOf(CellBits rest) {
     }
     return 0;
 }
+
+template <class Bits>
+const PackedBoard<Bits>& Packed() {
+    static PackedBoard<Bits> board;
+    if (board.rm != rm || board.cm != cm) {
+        board.rm = rm;
+        board.cm = cm;
+        board.firstCol = board.lastCol = 0;
+        for (int r = 0; r < rm; ++r) {
+            board.firstCol |= static_cast<Bits>(1) << (r * cm);
+            board.lastCol |= static_cast<Bits>(1) << (r * cm + cm - 1);
+        }
+    }
+    return board;
+}
+
+template <class Bits>
+Bits PackedFreeCells() {
+    Bits bits = 0;
+    const unsigned rowMask = (1u << cm) - 1;
+    for (int r = 0; r < rm; ++r) {
+        const char* row = find[r];
+        unsigned m;
+#if defined(__SSE2__)
+        const __m128i dots = _mm_set1_epi8('.');
+        m = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), dots)));
+        if (cm > 16)
+            m |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16)), dots)))
+                 << 16;
+#else
+        m = 0;
+        for (int c = 0; c < cm; ++c) m |= static_cast<unsigned>(row[c] == '.') << c;
+#endif
+        bits |= static_cast<Bits>(m & rowMask) << (r * cm);
+    }
+    return bits;
+}
+
+namespace {
+
+// The closed area of `rest` that holds `seed`: a step in all four
+// directions, then along each row to the end of its free stretch in one
+// carry. The carry must not run on from a row's last cell into the next
+// row, so it stops short of the last column, which the next step fills in.
+template <class Bits>
+Bits AreaFrom(Bits seed, Bits rest, const PackedBoard<Bits>& b) {
+    const int s = b.cm;
+    const Bits notLast = rest & ~b.lastCol;
+    const Bits notFirst = rest & ~b.firstCol;
+    Bits area = seed;
+    for (;;) {
+        Bits grown = area | ((area << 1) & notFirst) | ((area >> 1) & notLast) |
+                     (((area << s) | (area >> s)) & rest);
+        grown |= ((notLast + (grown & notLast)) ^ notLast) & notLast;
+        if (grown == area) return area;
+        area = grown;
+    }
+}
+
+constexpr int kDepths = 13;
+
+template <class Bits>
+SnapAreas<Bits>* AreaCache() {
+    static SnapAreas<Bits> cache[kDepths + 1];
+    static int forRm = 0, forCm = 0;
+    if (forRm != rm || forCm != cm) {  // the same bits mean other cells now
+        for (auto& a : cache) a.known = false;
+        forRm = rm;
+        forCm = cm;
+    }
+    return cache;
+}
+
+}  // namespace
+
+template <class Bits>
+const SnapAreas<Bits>& AreasOf(Bits free, int depth) {
+    SnapAreas<Bits>& a = AreaCache<Bits>()[depth < kDepths ? depth : kDepths];
+    if (a.known && a.free == free) return a;
+    const PackedBoard<Bits>& b = Packed<Bits>();
+    a.free = free;
+    a.known = true;
+    a.clean = true;
+    a.n = 0;
+    for (Bits rest = free; rest != 0;) {
+        const Bits area = AreaFrom(rest & (~rest + 1), rest, b);
+        if (CountBits(area) % 5 != 0 || a.n == 26) {
+            a.clean = false;
+            break;
+        }
+        a.area[a.n++] = area;
+        rest &= ~area;
+    }
+    return a;
+}
+
+template <class Bits>
+int TrialIslands(const SnapAreas<Bits>& snap, Bits trial, int depth) {
+    // Any area of another size stays as it is, or the trial's area keeps its
+    // bad size among its parts: no trial can pass.
+    if (!snap.clean) return 1;
+    const PackedBoard<Bits>& b = Packed<Bits>();
+    int at = 0;
+    while ((snap.area[at] & trial) == 0) ++at;
+    Bits parts[26];
+    int n = 0;
+    for (Bits rest = snap.area[at] & ~trial; rest != 0;) {
+        const Bits part = AreaFrom(rest & (~rest + 1), rest, b);
+        if (CountBits(part) % 5 != 0) return 1;
+        parts[n++] = part;
+        rest &= ~part;
+    }
+    if (depth + 1 < kDepths) {
+        SnapAreas<Bits>& next = AreaCache<Bits>()[depth + 1];
+        next.free = snap.free & ~trial;
+        next.known = next.clean = true;
+        next.n = 0;
+        for (int k = 0; k < snap.n; ++k)
+            if (k != at) next.area[next.n++] = snap.area[k];
+        for (int k = 0; k < n; ++k) next.area[next.n++] = parts[k];
+    }
+    return 0;
+}
+
+template const PackedBoard<unsigned long long>& Packed();
+template const PackedBoard<CellBits>& Packed();
+template unsigned long long PackedFreeCells();
+template CellBits PackedFreeCells();
+template const SnapAreas<unsigned long long>& AreasOf(unsigned long long, int);
+template const SnapAreas<CellBits>& AreasOf(CellBits, int);
+template int TrialIslands(const SnapAreas<unsigned long long>&, unsigned long long, int);
+template int TrialIslands(const SnapAreas<CellBits>&, CellBits, int);
 
 int Islands() {
     if (inAuto == 0) return 0;

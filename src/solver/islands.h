@@ -23,9 +23,42 @@ using CellBits = unsigned __int128;
 bool CellBitsFit();
 CellBits FreeCellBits();
 int CountBits(CellBits x);
+int CountBits(unsigned long long x);
 // Islands() for a trial stamped in the grid whose free cells, without the
 // trial, are `free`.
 int IslandsOf(CellBits free);
+
+// The search's own island test, on a bit map with one bit per board cell at
+// r * cm + c: a 64-bit word holds any board of up to 64 cells.
+template <class Bits>
+struct PackedBoard {
+    int rm = 0, cm = 0;
+    Bits firstCol = 0, lastCol = 0;
+};
+template <class Bits>
+const PackedBoard<Bits>& Packed();  // for the current rm, cm
+template <class Bits>
+Bits PackedFreeCells();  // the free board cells of find
+
+// A snapshot's free cells and their closed areas. A trial can only split the
+// area it lies in, so with every area a multiple of 5 only that one needs
+// filling; with any other area the snapshot fails every trial.
+template <class Bits>
+struct SnapAreas {
+    Bits free = 0;
+    bool known = false, clean = false;
+    int n = 0;
+    Bits area[26];
+};
+// The areas of `free` with `depth` pieces on the board: kept from the test
+// that accepted the last piece, or from the last snapshot at that depth.
+template <class Bits>
+const SnapAreas<Bits>& AreasOf(Bits free, int depth);
+// Islands() for the trial `trial` on the snapshot `snap` at `depth`; an
+// accepted trial leaves the areas of the next depth known.
+template <class Bits>
+int TrialIslands(const SnapAreas<Bits>& snap, Bits trial, int depth);
+
 void R1(char* Pt);
 void filoIn(char* Pt);
 char* filoOut();
