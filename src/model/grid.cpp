@@ -65,12 +65,29 @@ int DrawMan(char man, int rf, int cf, int rotn, char d) {
     return 0;
 }
 
+namespace {
+
+// A block of 8 to 32 bytes as two fixed-size moves that may overlap in the
+// middle: no call, and not a byte outside the block is written.
+void CopyBlock(char* to, const char* from, std::size_t n) {
+    if (n >= 16) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
+}  // namespace
+
 void TransferA(GridRows readAry, GridRows writeAry) {
     // Column 20 of a row and the next row's cells up to its end marker lie
     // side by side in storage: one block per row.
-    std::memcpy(writeAry[0], readAry[0], static_cast<std::size_t>(cm + 1));
-    for (int r = 0; r < rm; ++r)
-        std::memcpy(&writeAry[r][20], &readAry[r][20], static_cast<std::size_t>(cm + 2));
+    CopyBlock(writeAry[0], readAry[0], static_cast<std::size_t>(cm + 1));
+    for (int r = 0; r < rm; ++r) CopyBlock(&writeAry[r][20], &readAry[r][20], static_cast<std::size_t>(cm + 2));
 }
 
 unsigned char PositionByte(int rf, int cf) {
