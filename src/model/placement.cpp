@@ -83,7 +83,9 @@ void TakePacked() {
 template <class Bits>
 struct OrientBits {
     bool built = false;
+    int off[5];    // grid offsets of the five cells from the anchor
     int boff[5];   // bit offsets of the five cells from the anchor
+    int right[5], left[5];  // the same as shifts without a branch
     Bits anchors;  // anchors with all five cells on the board
     Bits spine;    // anchors with both spine cells on the board
     Bits ends;     // trials after which the advance lands on an end row
@@ -107,7 +109,10 @@ const OrientBits<Bits>& Orient(const bool* endRow) {
     const Bits one = 1;
     o.low = 0;
     for (int k = 0; k < 5; ++k) {
+        o.off[k] = shape[k].dr * kGridCols + shape[k].dc;
         o.boff[k] = shape[k].dr * cm + shape[k].dc;
+        o.right[k] = o.boff[k] > 0 ? o.boff[k] : 0;
+        o.left[k] = o.boff[k] < 0 ? -o.boff[k] : 0;
         if (o.boff[k] < o.low) o.low = o.boff[k];
     }
     o.shape = 0;
@@ -136,12 +141,16 @@ const OrientBits<Bits>& Orient(const bool* endRow) {
     return o;
 }
 
-// Free board cells a stamp at `vac` (grid offset) would cover, as the count
-// after it would see them.
-int Covered(int vac, const int* off) {
-    const char* const a = &find[0][0] + vac;
+// Free board cells a stamp at bit `at` would cover, as the count after it
+// would see them: the grid is the snapshot here.
+template <class Bits>
+int Covered(Bits free, int at, const PackedBoard<Bits>& b) {
+    const Offset* const shape = kShape[Man - 'a'][Rot - 1];
     int n = 0;
-    for (int k = 0; k < 5; ++k) n += a[off[k]] == '.' && IsBoardCell(vac + off[k]);
+    for (int k = 0; k < 5; ++k) {
+        const int r = b.rowOf[at] + shape[k].dr, c = b.colOf[at] + shape[k].dc;
+        n += r >= 0 && r < rm && c >= 0 && c < cm && ((free >> (r * cm + c)) & 1) != 0;
+    }
     return n;
 }
 
@@ -151,7 +160,7 @@ int Covered(int vac, const int* off) {
 // and the scan ends after the first rejected trial from which the advance
 // lands on an end row. Leaves everything as the cell-by-cell scan does.
 template <class Bits>
-void BitScan(const bool* endRow, const int* off) {
+void BitScan(const bool* endRow) {
     const PackedSnap<Bits>& snap = packedSnap<Bits>;
     // A snapshot left by a scan on another board, or never taken in this
     // form: the grid is the snapshot still.
@@ -159,6 +168,7 @@ void BitScan(const bool* endRow, const int* off) {
     const SnapAreas<Bits>& areas = *snap.areas;
     const Bits free = areas.free;
     const OrientBits<Bits>& o = Orient<Bits>(endRow);
+    const PackedBoard<Bits>& b = Packed<Bits>();
     const Bits one = 1;
 
     const int start = Rf * cm + Cf;
@@ -167,7 +177,8 @@ void BitScan(const bool* endRow, const int* off) {
     const Bits range = last ? scanned & ((last << 1) - 1) : scanned;
 
     Bits fits = free & o.anchors;
-    for (int k = 1; k < 5; ++k) fits &= Shifted(free, o.boff[k]);
+    for (int k = 1; k < 5; ++k) fits &= (free >> o.right[k]) << o.left[k];
+    const int* const off = o.off;
     char* const cell0 = &find[0][0];
     // Only the Crawl speed shows a trial before the island test has judged
     // it; at the other speeds a rejected trial is never written.
@@ -175,8 +186,8 @@ void BitScan(const bool* endRow, const int* off) {
     for (Bits cand = range & fits; cand != 0; cand &= cand - 1) {
         const Bits bit = Lowest(cand);
         const int at = BitIndex(bit);
-        Rf = at / cm;
-        Cf = at % cm;
+        Rf = b.rowOf[at];
+        Cf = b.colOf[at];
         char* const a = cell0 + Rf * kGridCols + Cf;
         dotTot = snapFree - 5;
         if (shown) {
@@ -200,14 +211,11 @@ void BitScan(const bool* endRow, const int* off) {
     // left in dotTot.
     Bits counted = range;
     if (Man != 'c') counted &= Shifted(free, o.boff[1]) & Shifted(free, o.boff[2]) & o.spine;
-    if (counted != 0) {
-        const int at = HighestIndex(counted);
-        dotTot = snapFree - Covered(at / cm * kGridCols + at % cm, off);
-    }
+    if (counted != 0) dotTot = snapFree - Covered(free, HighestIndex(counted), b);
     // Where the advance after the last trial left the scan.
     const int at = HighestIndex(range);
-    Rf = at / cm;
-    Cf = at % cm + 1;
+    Rf = b.rowOf[at];
+    Cf = b.colOf[at] + 1;
     if (Cf == cm) {
         ++Rf;
         Cf = 0;
@@ -250,9 +258,6 @@ void Validfy(char man, int R, int C) {
     char* const cell0 = &find[0][0];
     const bool searching = inAuto == 1;
     const bool spine = Man != 'c';
-    const Offset* const shape = kShape[Man - 'a'][Rot - 1];
-    int off[5];
-    for (int k = 0; k < 5; ++k) off[k] = shape[k].dr * kGridCols + shape[k].dc;
     // ...and these reach below the board: the scan ends when the advance
     // lands on one of these rows.
     bool endRow[kGridRows + 1] = {};
@@ -272,12 +277,15 @@ void Validfy(char man, int R, int C) {
         }
         if (bits && Rf >= 0 && Rf < rm) {
             if (Packed64())
-                BitScan<unsigned long long>(endRow, off);
+                BitScan<unsigned long long>(endRow);
             else
-                BitScan<CellBits>(endRow, off);
+                BitScan<CellBits>(endRow);
             return;
         }
 
+        const Offset* const shape = kShape[Man - 'a'][Rot - 1];
+        int off[5];
+        for (int k = 0; k < 5; ++k) off[k] = shape[k].dr * kGridCols + shape[k].dc;
         int vac = Rf * 21 + Cf;
         const int last = (rm - 1) * 21 + cm;
         while (vac <= last && cell0[vac] != '.') {

@@ -93,8 +93,6 @@ int CountWord(unsigned long long x) {
 }
 }  // namespace
 
-int CountBits(unsigned long long x) { return CountWord(x); }
-
 int CountBits(CellBits x) {
     return CountWord(static_cast<unsigned long long>(x)) +
            CountWord(static_cast<unsigned long long>(x >> 64));
@@ -149,18 +147,19 @@ int IslandsOf(CellBits rest) {
 }
 
 template <class Bits>
-const PackedBoard<Bits>& Packed() {
-    static PackedBoard<Bits> board;
-    if (board.rm != rm || board.cm != cm) {
-        board.rm = rm;
-        board.cm = cm;
-        board.firstCol = board.lastCol = 0;
-        for (int r = 0; r < rm; ++r) {
-            board.firstCol |= static_cast<Bits>(1) << (r * cm);
-            board.lastCol |= static_cast<Bits>(1) << (r * cm + cm - 1);
-        }
+void PackBoard() {
+    PackedBoard<Bits>& board = packedBoard<Bits>;
+    board.rm = rm;
+    board.cm = cm;
+    board.firstCol = board.lastCol = 0;
+    for (int r = 0; r < rm; ++r) {
+        board.firstCol |= static_cast<Bits>(1) << (r * cm);
+        board.lastCol |= static_cast<Bits>(1) << (r * cm + cm - 1);
     }
-    return board;
+    for (int k = 0; k < 128; ++k) {
+        board.rowOf[k] = static_cast<signed char>(k / cm);
+        board.colOf[k] = static_cast<signed char>(k % cm);
+    }
 }
 
 template <class Bits>
@@ -273,8 +272,8 @@ int TrialIslands(const SnapAreas<Bits>& snap, Bits trial, int depth) {
     return 0;
 }
 
-template const PackedBoard<unsigned long long>& Packed();
-template const PackedBoard<CellBits>& Packed();
+template void PackBoard<unsigned long long>();
+template void PackBoard<CellBits>();
 template unsigned long long PackedFreeCells();
 template CellBits PackedFreeCells();
 template const SnapAreas<unsigned long long>& AreasOf(unsigned long long, int);

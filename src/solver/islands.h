@@ -2,6 +2,8 @@
 // closed free area whose size is not a multiple of 5.
 #pragma once
 
+#include "model/grid.h"
+
 namespace tessra {
 
 // Slot 0 holds the sentinel; each free cell can be pushed at most twice, so
@@ -23,7 +25,12 @@ using CellBits = unsigned __int128;
 bool CellBitsFit();
 CellBits FreeCellBits();
 int CountBits(CellBits x);
-int CountBits(unsigned long long x);
+inline int CountBits(unsigned long long x) {
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
 // Islands() for a trial stamped in the grid whose free cells, without the
 // trial, are `free`.
 int IslandsOf(CellBits free);
@@ -34,9 +41,17 @@ template <class Bits>
 struct PackedBoard {
     int rm = 0, cm = 0;
     Bits firstCol = 0, lastCol = 0;
+    signed char rowOf[128], colOf[128];  // of each bit, without a division
 };
 template <class Bits>
-const PackedBoard<Bits>& Packed();  // for the current rm, cm
+inline PackedBoard<Bits> packedBoard;
+template <class Bits>
+void PackBoard();
+template <class Bits>
+inline const PackedBoard<Bits>& Packed() {  // for the current rm, cm
+    if (packedBoard<Bits>.rm != rm || packedBoard<Bits>.cm != cm) PackBoard<Bits>();
+    return packedBoard<Bits>;
+}
 template <class Bits>
 Bits PackedFreeCells();  // the free board cells of find
 
