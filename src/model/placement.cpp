@@ -144,12 +144,14 @@ const OrientBits<Bits>& Orient(const bool* endRow) {
 // Free board cells a stamp at bit `at` would cover, as the count after it
 // would see them: the grid is the snapshot here.
 template <class Bits>
-int Covered(Bits free, int at, const PackedBoard<Bits>& b) {
+int Covered(Bits free, int at, const OrientBits<Bits>& o, const PackedBoard<Bits>& b) {
+    if (((o.anchors >> at) & 1) != 0) return CountBits(free & (o.shape << (at + o.low)));
     const Offset* const shape = kShape[Man - 'a'][Rot - 1];
     int n = 0;
     for (int k = 0; k < 5; ++k) {
         const int r = b.rowOf[at] + shape[k].dr, c = b.colOf[at] + shape[k].dc;
-        n += r >= 0 && r < rm && c >= 0 && c < cm && ((free >> (r * cm + c)) & 1) != 0;
+        if (static_cast<unsigned>(r) < static_cast<unsigned>(rm) && static_cast<unsigned>(c) < static_cast<unsigned>(cm))
+            n += static_cast<int>((free >> (r * cm + c)) & 1);
     }
     return n;
 }
@@ -211,7 +213,7 @@ void BitScan(const bool* endRow) {
     // left in dotTot.
     Bits counted = range;
     if (Man != 'c') counted &= Shifted(free, o.boff[1]) & Shifted(free, o.boff[2]) & o.spine;
-    if (counted != 0) dotTot = snapFree - Covered(free, HighestIndex(counted), b);
+    if (counted != 0) dotTot = snapFree - Covered(free, HighestIndex(counted), o, b);
     // Where the advance after the last trial left the scan.
     const int at = HighestIndex(range);
     Rf = b.rowOf[at];
