@@ -202,7 +202,9 @@ Bits AreaFrom(Bits seed, Bits rest, const PackedBoard<Bits>& b) {
         Bits grown = area | ((area << 1) & notFirst) | ((area >> 1) & notLast) |
                      (((area << s) | (area >> s)) & rest);
         grown |= ((notLast + (grown & notLast)) ^ notLast) & notLast;
-        if (grown == area) return area;
+        // Once it holds all there is to fill it is done: no round to see it
+        // stop growing.
+        if (grown == area || grown == rest) return grown;
         area = grown;
     }
 }
