@@ -3,6 +3,8 @@
 // cells keeps them so.
 #include "model/placement.h"
 
+#include <algorithm>
+
 #include "model/grid.h"
 #include "model/paint.h"
 #include "model/pieces.h"
@@ -111,12 +113,16 @@ const OrientBits<Bits>& Orient(const bool* endRow) {
     for (int k = 0; k < 5; ++k) {
         o.off[k] = shape[k].dr * kGridCols + shape[k].dc;
         o.boff[k] = shape[k].dr * cm + shape[k].dc;
-        o.right[k] = o.boff[k] > 0 ? o.boff[k] : 0;
-        o.left[k] = o.boff[k] < 0 ? -o.boff[k] : 0;
+        // A shape taller than the board fits nowhere (no anchors below);
+        // its shifts are only kept inside the word.
+        const int width = 8 * sizeof(Bits) - 1;
+        o.right[k] = o.boff[k] > 0 ? std::min(o.boff[k], width) : 0;
+        o.left[k] = o.boff[k] < 0 ? std::min(-o.boff[k], width) : 0;
         if (o.boff[k] < o.low) o.low = o.boff[k];
     }
     o.shape = 0;
-    for (int k = 0; k < 5; ++k) o.shape |= one << (o.boff[k] - o.low);
+    for (int k = 0; k < 5; ++k)
+        if (o.boff[k] - o.low < static_cast<int>(8 * sizeof(Bits))) o.shape |= one << (o.boff[k] - o.low);
     o.anchors = o.spine = 0;
     for (int r = 0; r < rm; ++r)
         for (int c = 0; c < cm; ++c) {
