@@ -8,6 +8,7 @@
 #include "platform/screen_text.h"
 #include "shell/settings.h"
 #include "solver/search.h"
+#include "support/game_state.h"
 
 namespace tessra::manualtest {
 
@@ -23,15 +24,7 @@ struct StartingHoles {
 } const startingHoles;
 }  // namespace
 
-void UseHeadlessOnce() {
-    static bool done = false;
-    if (done) return;
-    HeadlessOptions options;
-    options.script = "";
-    std::string err;
-    ASSERT_TRUE(UseHeadlessBackend(options, &err)) << err;
-    done = true;
-}
+void UseHeadlessOnce() { testing::UseHeadlessOnce(); }
 
 void RestoreStartingHoles() {
     std::copy(std::begin(startingHoles.rows), std::end(startingHoles.rows), r);
@@ -57,11 +50,7 @@ void ResetBoard(int rows, int cols) {
 
 std::string BoardRow(int row) { return std::string(&find[row][0], cm); }
 
-std::vector<std::string> BoardRows() {
-    std::vector<std::string> out;
-    for (int row = 0; row < rm; ++row) out.push_back(BoardRow(row));
-    return out;
-}
+std::vector<std::string> BoardRows() { return testing::BoardRows(); }
 
 int CountCells(char code) {
     int n = 0;
@@ -70,18 +59,7 @@ int CountCells(char code) {
     return n;
 }
 
-std::vector<std::string> Stack() {
-    std::vector<std::string> out;
-    for (int k = 0; k < progCt; k += 3) {
-        char man;
-        int rot, rf, cf;
-        DecodeEntry(&progA[k], &man, &rot, &rf, &cf);
-        char text[32];
-        std::snprintf(text, sizeof text, "%c %d %d %d", man, rot, rf, cf);
-        out.emplace_back(text);
-    }
-    return out;
-}
+std::vector<std::string> Stack() { return testing::StackEntries("%c %d %d %d"); }
 
 std::string MessageLine() {
     const std::string line = ReadTextLine(403);

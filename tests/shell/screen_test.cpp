@@ -84,7 +84,8 @@ TEST(Keys, JokingRepliesWithTheirSuffixes) {
     ASSERT_EQ(run.status, 0) << run.output;
     n = 0;
     for (const KeyReply& r : kReplies) {
-        const std::string dump = "r" + std::to_string(n++);
+        std::string dump = std::to_string(n++);
+        dump.insert(dump.begin(), 'r');
         EXPECT_TRUE(ReplyIs(run.ScreenLine(dump, 403), r.text, r.type)) << r.keys;
         EXPECT_EQ(run.Value(dump, "progCt"), "0") << r.keys;
         EXPECT_EQ(run.Value(dump, "hatch"), "1") << r.keys;

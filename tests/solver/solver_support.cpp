@@ -8,18 +8,11 @@
 #include "platform/backend.h"
 #include "shell/settings.h"
 #include "solver/search.h"
+#include "support/game_state.h"
 
 namespace tessra::solvertest {
 
-void UseHeadlessOnce() {
-    static bool done = false;
-    if (done) return;
-    HeadlessOptions options;
-    options.script = "";
-    std::string err;
-    ASSERT_TRUE(UseHeadlessBackend(options, &err)) << err;
-    done = true;
-}
+void UseHeadlessOnce() { testing::UseHeadlessOnce(); }
 
 void ResetBoard(int rows, int cols) {
     UseHeadlessOnce();
@@ -36,24 +29,9 @@ void ResetBoard(int rows, int cols) {
     for (auto& g : got) g = 0;
 }
 
-std::vector<std::string> BoardRows() {
-    std::vector<std::string> rows;
-    for (int row = 0; row < rm; ++row) rows.emplace_back(&find[row][0], cm);
-    return rows;
-}
+std::vector<std::string> BoardRows() { return testing::BoardRows(); }
 
-std::vector<std::string> StackEntries() {
-    std::vector<std::string> out;
-    for (int k = 0; k < progCt; k += 3) {
-        char man;
-        int rot, rf, cf;
-        DecodeEntry(&progA[k], &man, &rot, &rf, &cf);
-        char text[32];
-        std::snprintf(text, sizeof text, "%c %d (%d,%d)", man, rot, rf, cf);
-        out.emplace_back(text);
-    }
-    return out;
-}
+std::vector<std::string> StackEntries() { return testing::StackEntries("%c %d (%d,%d)"); }
 
 void SetRow(int row, const std::string& text) {
     for (int col = 0; col < cm; ++col) find[row][col] = text[col];
