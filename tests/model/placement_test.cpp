@@ -6,14 +6,18 @@
 #include <vector>
 
 #include "model/grid.h"
+#include "model/pieces.h"
 #include "shell/settings.h"
+#include "solver/search.h"
 #include "solver/solver_support.h"
 
 namespace tessra {
 namespace {
 
 using solvertest::BoardRows;
+using solvertest::PlaceByHand;
 using solvertest::ResetBoard;
+using solvertest::SetBoard;
 using solvertest::SetRow;
 
 class PlacementTest : public ::testing::Test {
@@ -180,6 +184,60 @@ TEST_F(PlacementTest, CountRestoresUnlessTheBoardIsThePlayers) {
     for (int r = 0; r < 6; ++r) SetRow(r, "kkkkkkkkkk");
     EXPECT_EQ(OLapChk(), 0);
     EXPECT_EQ(dotTot, 0);
+}
+
+TEST_F(PlacementTest, AShutInCellMakesEveryTrialOfTheSearchFail) {
+    // The player's X shuts in the corner cell: 55 cells are free, a multiple
+    // of 5, but one area holds a single cell, so no trial can ever pass the
+    // island test. The same free cells on boards of each storage form: 64
+    // cells or fewer, up to 128, and wider still.
+    const std::vector<std::string> kSmall(6, "..........");
+    std::vector<std::string> kTall(5, "............^^^");
+    kTall.resize(8, "^^^^^^^^^^^^^^^");
+    std::vector<std::string> kWide = kTall;
+    for (auto& row : kWide) row += "^^^^^";
+    long long tallTrials = -1;
+    const std::vector<std::string>* const pictures[] = {&kSmall, &kTall, &kWide};
+    for (const auto* picture : pictures) {
+        // Only Crawl shows a trial before it is judged; its redraws are slow,
+        // so it runs on the small board alone.
+        for (int speed : {1, -2}) {
+            if (speed == -2 && picture != &kSmall) continue;
+            SetBoard(*picture);
+            PlaceByHand('a', 1, 1, 0);  // its left arm at (1,0)
+            showF = speed;
+            ASSERT_EQ(OLapChk(), 0);
+            const auto before = BoardRows();
+            const std::string label = std::to_string(cm) + " columns, speed " + std::to_string(speed);
+            inAuto = 1;
+            trialCt = 0;
+            pastlast = 0;
+            // The forward loop: the first piece of the pool in all its forms.
+            EXPECT_NE(TryFit(), 0) << label;
+            EXPECT_EQ(progCt, 3) << label;
+            EXPECT_EQ(pastlast, 1) << label;
+            EXPECT_EQ(BoardRows(), before) << label;
+            EXPECT_GT(trialCt, 0) << label;
+            // Every orientation of every piece, each from a fresh snapshot.
+            for (int k = 0; k < kLetters; ++k) {
+                const char man = static_cast<char>('a' + k);
+                for (int rot = 1; rot <= 4; ++rot) {
+                    Rot = rot;
+                    pastlast = 0;
+                    Validfy(man, 0, -1);
+                    EXPECT_EQ(pastlast, 1) << man << rot << ", " << label;
+                    EXPECT_EQ(BoardRows(), before) << man << rot << ", " << label;
+                }
+            }
+            // The tall and the wide board have the same free cells: the same
+            // trials in either storage form.
+            if (picture != &kSmall) {
+                if (tallTrials < 0) tallTrials = trialCt;
+                EXPECT_EQ(trialCt, tallTrials) << label;
+            }
+        }
+    }
+    showF = 1;
 }
 
 }  // namespace

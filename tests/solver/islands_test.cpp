@@ -2,19 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "model/grid.h"
+#include "model/pieces.h"
 #include "model/placement.h"
 #include "shell/settings.h"
+#include "solver/search.h"
 #include "solver/solver_support.h"
 
 namespace tessra {
 namespace {
 
 using solvertest::BoardRows;
+using solvertest::ResetBoard;
 using solvertest::SetBoard;
+using solvertest::StackEntries;
 
 class IslandsTest : public ::testing::Test {
 protected:
@@ -139,6 +145,158 @@ TEST_F(IslandsTest, BoardsTooWideForTheBitMapGetTheSameAnswers) {
         EXPECT_EQ(Trial(k.man, k.rot, k.rf, k.cf), k.want);
         EXPECT_EQ(islCt, k.area);
         EXPECT_EQ(BoardRows(), k.want ? before : stamped) << "no marks left, trial kept only if accepted";
+    }
+}
+
+// The search keeps the areas of each depth's snapshot from one test to the
+// next; a board changed between two runs must be searched as if new.
+class KeptAreasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedStore = solutionStore;
+        savedPoll = searchPoll;
+        solutionStore = [] {
+            if (!found) {
+                found = true;
+                foundRows = BoardRows();
+                foundStack = StackEntries();
+                for (int g = 0; g < 4; ++g) foundGot[g] = got[g];
+            }
+            return 0;
+        };
+        searchPoll = [] { return ++polls == stopAt || progCt == 0 ? 1 : 0; };
+    }
+    void TearDown() override {
+        solutionStore = savedStore;
+        searchPoll = savedPoll;
+        inAuto = 0;
+    }
+
+    // Everything the search goes on from.
+    struct Position {
+        std::vector<std::string> rows;
+        unsigned char stack[39];
+        int count;
+        char status[14];
+    };
+    static Position Take() {
+        Position p{BoardRows(), {}, progCt, {}};
+        std::memcpy(p.stack, progA, sizeof p.stack);
+        std::memcpy(p.status, nxManA, sizeof p.status);
+        return p;
+    }
+    static void Put(const Position& p) {
+        SetBoard(p.rows);
+        std::memcpy(progA, p.stack, sizeof p.stack);
+        progCt = p.count;
+        std::memcpy(nxManA, p.status, sizeof p.status);
+    }
+
+    // Runs from the position on the board to the first solution; what it
+    // found, with its counters as they grew during this run.
+    struct Result {
+        std::vector<std::string> rows, stack;
+        std::int32_t got[4];
+        std::int64_t trials, deadEnds;
+    };
+    static Result RunOn() {
+        found = false;
+        polls = 0;
+        stopAt = -1;
+        std::int32_t got0[4];
+        for (int g = 0; g < 4; ++g) got0[g] = got[g];
+        trialCt = deadEndCt = 0;
+        EXPECT_EQ(OLapChk(), 0);
+        inAuto = 1;
+        Auto();
+        EXPECT_TRUE(found);
+        Result r{foundRows, foundStack, {}, trialCt, deadEndCt};
+        for (int g = 0; g < 4; ++g) r.got[g] = foundGot[g] - got0[g];
+        return r;
+    }
+    static void ExpectSame(const Result& a, const Result& b, const std::string& label) {
+        EXPECT_EQ(a.rows, b.rows) << label;
+        EXPECT_EQ(a.stack, b.stack) << label;
+        for (int g = 0; g < 4; ++g) EXPECT_EQ(a.got[g], b.got[g]) << "got[" << g << "] " << label;
+        EXPECT_EQ(a.trials, b.trials) << label;
+        EXPECT_EQ(a.deadEnds, b.deadEnds) << label;
+    }
+
+    static inline bool found = false;
+    static inline std::vector<std::string> foundRows, foundStack;
+    static inline std::int32_t foundGot[4];
+    static inline int polls = 0, stopAt = -1;
+    SolutionStore savedStore;
+    SearchPoll savedPoll;
+};
+
+TEST_F(KeptAreasTest, AChangedBoardIsSearchedAsIfNew) {
+    // Each change as the player makes it on a search stopped by a key.
+    struct Change {
+        const char* name;
+        void (*apply)();
+    };
+    const Change changes[] = {
+        {"the last piece taken off",
+         [] {
+             char man;
+             int rot, rf, cf;
+             DecodeEntry(&progA[progCt - 3], &man, &rot, &rf, &cf);
+             DrawMan(man, rf, cf, rot, '.');
+             char& status = StatusOf(man);
+             status = status == 'u' ? 'a' : 'b';
+             progCt -= 3;
+         }},
+        {"the second piece taken off",
+         [] {
+             char man;
+             int rot, rf, cf;
+             DecodeEntry(&progA[3], &man, &rot, &rf, &cf);
+             DrawMan(man, rf, cf, rot, '.');
+             char& status = StatusOf(man);
+             status = status == 'u' ? 'a' : 'b';
+             for (int k = 3; k + 3 < progCt; ++k) progA[k] = progA[k + 3];
+             progCt -= 3;
+         }},
+        {"the last piece's cells made holes",
+         [] {
+             char man;
+             int rot, rf, cf;
+             DecodeEntry(&progA[progCt - 3], &man, &rot, &rf, &cf);
+             DrawMan(man, rf, cf, rot, '^');
+             char& status = StatusOf(man);
+             status = status == 'u' ? 'a' : 'b';
+             progCt -= 3;
+         }},
+    };
+    for (const Change& change : changes) {
+        for (int stop : {3, 40}) {
+            const std::string label = std::string(change.name) + " after poll " + std::to_string(stop);
+            ResetBoard(6, 10);
+            found = false;
+            polls = 0;
+            stopAt = stop;
+            ASSERT_EQ(OLapChk(), 0);
+            inAuto = 1;
+            Auto();
+            ASSERT_FALSE(found) << label;
+            ASSERT_GE(progCt, 9) << label;
+            change.apply();
+            const Position changed = Take();
+            const Result resumed = RunOn();
+
+            // The same position after a search on another board, which
+            // leaves nothing kept for this one.
+            ResetBoard(5, 12);
+            ASSERT_EQ(OLapChk(), 0);
+            inAuto = 1;
+            Rot = 1;
+            pastlast = 0;
+            Validfy('a', 0, -1);
+            Put(changed);
+            for (auto& g : got) g = 0;
+            ExpectSame(resumed, RunOn(), label);
+        }
     }
 }
 
