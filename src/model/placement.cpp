@@ -77,7 +77,7 @@ void TakePacked() {
     s.rm = rm;
     s.cm = cm;
     s.areas = &AreasOf(PackedFreeCells<Bits>(), s.depth);
-    snapFree = CountBits(s.areas->free);
+    snapFree = s.areas->count;
 }
 
 // What the scan needs of one orientation on the current board; it depends

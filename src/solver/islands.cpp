@@ -192,8 +192,9 @@ namespace {
 // directions, then along each row to the end of its free stretch in one
 // carry. The carry must not run on from a row's last cell into the next
 // row, so it stops short of the last column, which the next step fills in.
+// It may stop early once it holds every cell of `goal`.
 template <class Bits>
-Bits AreaFrom(Bits seed, Bits rest, const PackedBoard<Bits>& b) {
+Bits AreaFrom(Bits seed, Bits rest, const PackedBoard<Bits>& b, Bits goal) {
     const int s = b.cm;
     const Bits notLast = rest & ~b.lastCol;
     const Bits notFirst = rest & ~b.firstCol;
@@ -204,9 +205,17 @@ Bits AreaFrom(Bits seed, Bits rest, const PackedBoard<Bits>& b) {
         grown |= ((notLast + (grown & notLast)) ^ notLast) & notLast;
         // Once it holds all there is to fill it is done: no round to see it
         // stop growing.
-        if (grown == area || grown == rest) return grown;
+        if (grown == area || (grown & goal) == goal) return grown;
         area = grown;
     }
+}
+
+// The free cells of `rest` next to `cells`.
+template <class Bits>
+Bits Around(Bits cells, Bits rest, const PackedBoard<Bits>& b) {
+    return (((cells << 1) & ~b.firstCol) | ((cells >> 1) & ~b.lastCol) | (cells << b.cm) |
+            (cells >> b.cm)) &
+           rest;
 }
 
 constexpr int kDepths = 13;
@@ -233,14 +242,13 @@ const SnapAreas<Bits>& AreasOf(Bits free, int depth) {
     a.free = free;
     a.known = true;
     a.clean = true;
-    a.n = 0;
+    a.count = CountBits(free);
     for (Bits rest = free; rest != 0;) {
-        const Bits area = AreaFrom(rest & (~rest + 1), rest, b);
-        if (CountBits(area) % 5 != 0 || a.n == 26) {
+        const Bits area = AreaFrom(rest & (~rest + 1), rest, b, rest);
+        if (CountBits(area) % 5 != 0) {
             a.clean = false;
             break;
         }
-        a.area[a.n++] = area;
         rest &= ~area;
     }
     return a;
@@ -248,28 +256,25 @@ const SnapAreas<Bits>& AreasOf(Bits free, int depth) {
 
 template <class Bits>
 int TrialIslands(const SnapAreas<Bits>& snap, Bits trial, int depth) {
-    // Any area of another size stays as it is, or the trial's area keeps its
-    // bad size among its parts: no trial can pass.
     if (!snap.clean) return 1;
     const PackedBoard<Bits>& b = Packed<Bits>();
-    int at = 0;
-    while ((snap.area[at] & trial) == 0) ++at;
-    Bits parts[26];
-    int n = 0;
-    for (Bits rest = snap.area[at] & ~trial; rest != 0;) {
-        const Bits part = AreaFrom(rest & (~rest + 1), rest, b);
+    // Only the area the trial lies in can change, and each part the trial
+    // leaves of it touches the trial: the fills start from the trial's free
+    // neighbours. A fill that has reached all of them holds the whole rest of
+    // the area, a multiple of 5 less the parts before it: no need to finish
+    // it, nor to count it.
+    const Bits rest = snap.free & ~trial;
+    for (Bits ends = Around(trial, rest, b); (ends & (ends - 1)) != 0;) {
+        const Bits part = AreaFrom(ends & (~ends + 1), rest, b, ends);
+        if ((part & ends) == ends) break;
         if (CountBits(part) % 5 != 0) return 1;
-        parts[n++] = part;
-        rest &= ~part;
+        ends &= ~part;
     }
     if (depth + 1 < kDepths) {
         SnapAreas<Bits>& next = AreaCache<Bits>()[depth + 1];
-        next.free = snap.free & ~trial;
+        next.free = rest;
         next.known = next.clean = true;
-        next.n = 0;
-        for (int k = 0; k < snap.n; ++k)
-            if (k != at) next.area[next.n++] = snap.area[k];
-        for (int k = 0; k < n; ++k) next.area[next.n++] = parts[k];
+        next.count = snap.count - 5;
     }
     return 0;
 }

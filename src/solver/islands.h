@@ -55,15 +55,15 @@ inline const PackedBoard<Bits>& Packed() {  // for the current rm, cm
 template <class Bits>
 Bits PackedFreeCells();  // the free board cells of find
 
-// A snapshot's free cells and their closed areas. A trial can only split the
-// area it lies in, so with every area a multiple of 5 only that one needs
-// filling; with any other area the snapshot fails every trial.
+// A snapshot's free cells, their count, and whether every closed area among
+// them is a multiple of 5. With one that is not, no trial can pass: that
+// area stays as it is, or the trial's area keeps its bad size among its
+// parts.
 template <class Bits>
 struct SnapAreas {
     Bits free = 0;
     bool known = false, clean = false;
-    int n = 0;
-    Bits area[26];
+    int count = 0;
 };
 // The areas of `free` with `depth` pieces on the board: kept from the test
 // that accepted the last piece, or from the last snapshot at that depth.
