@@ -40,11 +40,6 @@ bool PackedFits() { return rm * cm <= 128 && cm < 32; }
 bool Packed64() { return rm * cm <= 64; }
 
 template <class Bits>
-Bits Shifted(Bits bits, int by) {  // bit i of the result is bit i + by
-    return by >= 0 ? bits >> by : bits << -by;
-}
-
-template <class Bits>
 Bits Lowest(Bits bits) {
     return bits & (~bits + 1);
 }
@@ -202,7 +197,7 @@ void BitScan(const bool* endRow) {
             for (int k = 0; k < 5; ++k) a[off[k]] = Man;
             Show();
         }
-        if (TrialIslands(areas, o.shape << (at + o.low), snap.depth) == 0) {
+        if (TrialIslands(areas, o.shape << (at + o.low), snap.depth, b) == 0) {
             if (!shown)
                 for (int k = 0; k < 5; ++k) a[off[k]] = Man;
             trialCt += CountBits(range & ((bit << 1) - 1));
@@ -218,7 +213,7 @@ void BitScan(const bool* endRow) {
     // The count of the last trial that got past the spine test is the one
     // left in dotTot.
     Bits counted = range;
-    if (Man != 'c') counted &= Shifted(free, o.boff[1]) & Shifted(free, o.boff[2]) & o.spine;
+    if (Man != 'c') counted &= ((free >> o.right[1]) << o.left[1]) & ((free >> o.right[2]) << o.left[2]) & o.spine;
     if (counted != 0) dotTot = snapFree - Covered(free, HighestIndex(counted), o, b);
     // Where the advance after the last trial left the scan.
     const int at = HighestIndex(range);
@@ -247,11 +242,12 @@ void Validfy(char man, int R, int C) {
     Man = man;
     Rf = R;
     Cf = C;
+    const bool packed = PackedFits(), packed64 = Packed64();
     if (pastlast == 0) {
         TransferA(find, LnG);
-        if (!PackedFits())
+        if (!packed)
             snapFree = CountFree();
-        else if (Packed64())
+        else if (packed64)
             TakePacked<unsigned long long>();
         else
             TakePacked<CellBits>();
@@ -272,7 +268,7 @@ void Validfy(char man, int R, int C) {
     if (Rot == 2 && rm >= 2) endRow[rm - 2] = true;
     if (Rot != 4 && Man != 'b' && ((Man < 'm' && Rot == 1) || (Man > 'l' && Rot == 3))) endRow[rm - 1] = true;
     endRow[rm] = true;
-    const bool bits = searching && PackedFits();
+    const bool bits = searching && packed;
     for (;;) {
         ++Cf;
         if (Cf == cm) {
@@ -284,7 +280,7 @@ void Validfy(char man, int R, int C) {
             return;
         }
         if (bits && Rf >= 0 && Rf < rm) {
-            if (Packed64())
+            if (packed64)
                 BitScan<unsigned long long>(endRow);
             else
                 BitScan<CellBits>(endRow);

@@ -188,55 +188,22 @@ Bits PackedFreeCells() {
 
 namespace {
 
-// The closed area of `rest` that holds `seed`: a step in all four
-// directions, then along each row to the end of its free stretch in one
-// carry. The carry must not run on from a row's last cell into the next
-// row, so it stops short of the last column, which the next step fills in.
-// It may stop early once it holds every cell of `goal`.
-template <class Bits>
-Bits AreaFrom(Bits seed, Bits rest, const PackedBoard<Bits>& b, Bits goal) {
-    const int s = b.cm;
-    const Bits notLast = rest & ~b.lastCol;
-    const Bits notFirst = rest & ~b.firstCol;
-    Bits area = seed;
-    for (;;) {
-        Bits grown = area | ((area << 1) & notFirst) | ((area >> 1) & notLast) |
-                     (((area << s) | (area >> s)) & rest);
-        grown |= ((notLast + (grown & notLast)) ^ notLast) & notLast;
-        // Once it holds all there is to fill it is done: no round to see it
-        // stop growing.
-        if (grown == area || (grown & goal) == goal) return grown;
-        area = grown;
-    }
-}
-
-// The free cells of `rest` next to `cells`.
-template <class Bits>
-Bits Around(Bits cells, Bits rest, const PackedBoard<Bits>& b) {
-    return (((cells << 1) & ~b.firstCol) | ((cells >> 1) & ~b.lastCol) | (cells << b.cm) |
-            (cells >> b.cm)) &
-           rest;
-}
-
-constexpr int kDepths = 13;
-
 template <class Bits>
 SnapAreas<Bits>* AreaCache() {
-    static SnapAreas<Bits> cache[kDepths + 1];
     static int forRm = 0, forCm = 0;
     if (forRm != rm || forCm != cm) {  // the same bits mean other cells now
-        for (auto& a : cache) a.known = false;
+        for (auto& a : keptAreas<Bits>) a.known = false;
         forRm = rm;
         forCm = cm;
     }
-    return cache;
+    return keptAreas<Bits>;
 }
 
 }  // namespace
 
 template <class Bits>
 const SnapAreas<Bits>& AreasOf(Bits free, int depth) {
-    SnapAreas<Bits>& a = AreaCache<Bits>()[depth < kDepths ? depth : kDepths];
+    SnapAreas<Bits>& a = AreaCache<Bits>()[depth < kKeptDepths ? depth : kKeptDepths];
     if (a.known && a.free == free) return a;
     const PackedBoard<Bits>& b = Packed<Bits>();
     a.free = free;
@@ -254,39 +221,12 @@ const SnapAreas<Bits>& AreasOf(Bits free, int depth) {
     return a;
 }
 
-template <class Bits>
-int TrialIslands(const SnapAreas<Bits>& snap, Bits trial, int depth) {
-    if (!snap.clean) return 1;
-    const PackedBoard<Bits>& b = Packed<Bits>();
-    // Only the area the trial lies in can change, and each part the trial
-    // leaves of it touches the trial: the fills start from the trial's free
-    // neighbours. A fill that has reached all of them holds the whole rest of
-    // the area, a multiple of 5 less the parts before it: no need to finish
-    // it, nor to count it.
-    const Bits rest = snap.free & ~trial;
-    for (Bits ends = Around(trial, rest, b); (ends & (ends - 1)) != 0;) {
-        const Bits part = AreaFrom(ends & (~ends + 1), rest, b, ends);
-        if ((part & ends) == ends) break;
-        if (CountBits(part) % 5 != 0) return 1;
-        ends &= ~part;
-    }
-    if (depth + 1 < kDepths) {
-        SnapAreas<Bits>& next = AreaCache<Bits>()[depth + 1];
-        next.free = rest;
-        next.known = next.clean = true;
-        next.count = snap.count - 5;
-    }
-    return 0;
-}
-
 template void PackBoard<unsigned long long>();
 template void PackBoard<CellBits>();
 template unsigned long long PackedFreeCells();
 template CellBits PackedFreeCells();
 template const SnapAreas<unsigned long long>& AreasOf(unsigned long long, int);
 template const SnapAreas<CellBits>& AreasOf(CellBits, int);
-template int TrialIslands(const SnapAreas<unsigned long long>&, unsigned long long, int);
-template int TrialIslands(const SnapAreas<CellBits>&, CellBits, int);
 
 int Islands() {
     if (inAuto == 0) return 0;

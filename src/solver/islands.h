@@ -69,10 +69,67 @@ struct SnapAreas {
 // that accepted the last piece, or from the last snapshot at that depth.
 template <class Bits>
 const SnapAreas<Bits>& AreasOf(Bits free, int depth);
-// Islands() for the trial `trial` on the snapshot `snap` at `depth`; an
-// accepted trial leaves the areas of the next depth known.
+
+constexpr int kKeptDepths = 13;
 template <class Bits>
-int TrialIslands(const SnapAreas<Bits>& snap, Bits trial, int depth);
+inline SnapAreas<Bits> keptAreas[kKeptDepths + 1];
+
+// The closed area of `rest` that holds `seed`: a step in all four
+// directions, then along each row to the end of its free stretch in one
+// carry. The carry must not run on from a row's last cell into the next
+// row, so it stops short of the last column, which the next step fills in.
+// It may stop early once it holds every cell of `goal`.
+template <class Bits>
+inline Bits AreaFrom(Bits seed, Bits rest, const PackedBoard<Bits>& b, Bits goal) {
+    const int s = b.cm;
+    const Bits notLast = rest & ~b.lastCol;
+    const Bits notFirst = rest & ~b.firstCol;
+    Bits area = seed;
+    for (;;) {
+        Bits grown = area | ((area << 1) & notFirst) | ((area >> 1) & notLast) |
+                     (((area << s) | (area >> s)) & rest);
+        grown |= ((notLast + (grown & notLast)) ^ notLast) & notLast;
+        // Once it holds all there is to fill it is done: no round to see it
+        // stop growing.
+        if (grown == area || (grown & goal) == goal) return grown;
+        area = grown;
+    }
+}
+
+// The free cells of `rest` next to `cells`.
+template <class Bits>
+inline Bits Around(Bits cells, Bits rest, const PackedBoard<Bits>& b) {
+    return (((cells << 1) & ~b.firstCol) | ((cells >> 1) & ~b.lastCol) | (cells << b.cm) |
+            (cells >> b.cm)) &
+           rest;
+}
+
+// Islands() for the trial `trial` on the snapshot `snap` that AreasOf gave
+// for `depth` on board `b`; an accepted trial leaves the areas of the next
+// depth known.
+template <class Bits>
+inline int TrialIslands(const SnapAreas<Bits>& snap, Bits trial, int depth, const PackedBoard<Bits>& b) {
+    if (!snap.clean) return 1;
+    // Only the area the trial lies in can change, and each part the trial
+    // leaves of it touches the trial: the fills start from the trial's free
+    // neighbours. A fill that has reached all of them holds the whole rest of
+    // the area, a multiple of 5 less the parts before it: no need to finish
+    // it, nor to count it.
+    const Bits rest = snap.free & ~trial;
+    for (Bits ends = Around(trial, rest, b); (ends & (ends - 1)) != 0;) {
+        const Bits part = AreaFrom(ends & (~ends + 1), rest, b, ends);
+        if ((part & ends) == ends) break;
+        if (CountBits(part) % 5 != 0) return 1;
+        ends &= ~part;
+    }
+    if (depth + 1 < kKeptDepths) {
+        SnapAreas<Bits>& next = keptAreas<Bits>[depth + 1];
+        next.free = rest;
+        next.known = next.clean = true;
+        next.count = snap.count - 5;
+    }
+    return 0;
+}
 
 void R1(char* Pt);
 void filoIn(char* Pt);
