@@ -80,70 +80,9 @@ int MarkingIslands() {
 
 }  // namespace
 
-// The same areas found on the bit map of the free cells: the grid is never
-// marked and needs no restore.
-bool CellBitsFit() { return rm * (cm + 1) <= 128 && cm <= 31; }
-
-namespace {
-int CountWord(unsigned long long x) {
-    x = x - ((x >> 1) & 0x5555555555555555ULL);
-    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
-}
-}  // namespace
-
 int CountBits(CellBits x) {
-    return CountWord(static_cast<unsigned long long>(x)) +
-           CountWord(static_cast<unsigned long long>(x >> 64));
-}
-
-CellBits FreeCellBits() {
-    const int stride = cm + 1;
-    CellBits bits = 0;
-    const unsigned rowMask = (1u << cm) - 1;
-    for (int r = 0; r < rm; ++r) {
-        const char* row = find[r];
-        unsigned m;
-#if defined(__SSE2__)
-        const __m128i dots = _mm_set1_epi8('.');
-        m = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), dots)));
-        if (cm > 16)
-            m |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16)), dots)))
-                 << 16;
-#else
-        m = 0;
-        for (int c = 0; c < cm; ++c) m |= static_cast<unsigned>(row[c] == '.') << c;
-#endif
-        bits |= static_cast<CellBits>(m & rowMask) << (r * stride);
-    }
-    return bits;
-}
-
-int IslandsOf(CellBits rest) {
-    if (inAuto == 0) return 0;
-    if (showF == -2) Show();
-    const int stride = cm + 1;
-    while (rest != 0) {
-        CellBits area = rest & (~rest + 1);  // the first free cell in scan order
-        for (;;) {
-            // A step in all four directions, then along each row to the end
-            // of its free stretch in one carry.
-            CellBits grown = (area | area << 1 | area >> 1 | area << stride | area >> stride) & rest;
-            grown |= ((rest + grown) ^ rest) & rest;
-            if (grown == area) break;
-            area = grown;
-        }
-        islCt = CountBits(area);
-        if (islCt % 5 != 0) {
-            DrawMan(Man, Rf, Cf, Rot, '.');
-            return 1;
-        }
-        rest &= ~area;
-    }
-    return 0;
+    return CountBits(static_cast<unsigned long long>(x)) +
+           CountBits(static_cast<unsigned long long>(x >> 64));
 }
 
 template <class Bits>
@@ -228,9 +167,10 @@ template CellBits PackedFreeCells();
 template const SnapAreas<unsigned long long>& AreasOf(unsigned long long, int);
 template const SnapAreas<CellBits>& AreasOf(CellBits, int);
 
+// The fill over the grid itself. The search's scan runs its own test on the
+// bit map of the board (TrialIslands); this one serves every other caller.
 int Islands() {
     if (inAuto == 0) return 0;
-    if (CellBitsFit()) return IslandsOf(FreeCellBits());
     if (showF == -2) Show();
     return MarkingIslands();
 }

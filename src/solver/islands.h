@@ -18,12 +18,8 @@ extern int dF, uF;
 
 int Islands();
 
-// The free board cells as a bit map, one bit per cell at r * (cm + 1) + c:
-// the spare bit at the end of each row keeps rows apart. Boards whose map
-// does not fit (none of the catalogue's) use the grid itself.
+// Bit maps of the free board cells: 128 bits hold every board of the catalogue.
 using CellBits = unsigned __int128;
-bool CellBitsFit();
-CellBits FreeCellBits();
 int CountBits(CellBits x);
 inline int CountBits(unsigned long long x) {
     x = x - ((x >> 1) & 0x5555555555555555ULL);
@@ -31,9 +27,6 @@ inline int CountBits(unsigned long long x) {
     x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
     return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
 }
-// Islands() for a trial stamped in the grid whose free cells, without the
-// trial, are `free`.
-int IslandsOf(CellBits free);
 
 // The search's own island test, on a bit map with one bit per board cell at
 // r * cm + c: a 64-bit word holds any board of up to 64 cells.
