@@ -215,41 +215,13 @@ public:
     void CloseDisplay() override {}
 
     KeyStroke ReadKey() override {
-        for (;;) {
-            if (keyPending_) return Consume();
-            if (pos_ >= events_.size()) throw ProgramEnd{0};  // as if the window were closed
-            Event& e = events_[pos_];
-            switch (e.kind) {
-                case Event::kShot:
-                case Event::kDump:
-                    Capture(e);
-                    ++pos_;
-                    break;
-                case Event::kPoll:
-                    ++pos_;
-                    break;
-                case Event::kWait:
-                    if (!waitActive_) WaitStarts(e.seconds);
-                    if (nowMs_ < waitUntilMs_) Advance(waitUntilMs_ - nowMs_);
-                    waitActive_ = false;
-                    ++pos_;
-                    break;
-                case Event::kBreak:
-                    ++pos_;
-                    StartSegment();
-                    platform::RequestBreak();
-                    platform::ServiceBreak();
-                    break;
-                case Event::kKey:
-                    keyPending_ = true;
-                    break;
-            }
-        }
+        if (!keyPending_) NextKey(true);
+        return Consume();
     }
 
     bool KeyWaiting() override {
         if (keyPending_) return true;
-        if (idle_) return IdleStep();
+        if (idle_) return NextKey(false);
         if (pollTarget_ >= 0 && PollCount() >= pollTarget_) return PollMoment();
         return false;
     }
@@ -279,11 +251,13 @@ public:
     const HeadlessOptions& Options() const { return options_; }
 
 private:
-    // The main loop waits for a key: directives run, waits pass with the
-    // game's own idle ticks, and a key becomes pending.
-    bool IdleStep() {
+    // The directives before the next key run, and the key becomes pending
+    // (true). A blocking read lets waits pass at once and runs a break on the
+    // spot; the main loop's idle wait gets false instead, so its own idle ticks
+    // pass the time and install the break handler that then runs.
+    bool NextKey(bool blocking) {
         for (;;) {
-            if (pos_ >= events_.size()) throw ProgramEnd{0};
+            if (pos_ >= events_.size()) throw ProgramEnd{0};  // as if the window were closed
             Event& e = events_[pos_];
             switch (e.kind) {
                 case Event::kShot:
@@ -296,17 +270,20 @@ private:
                     break;
                 case Event::kWait:
                     if (!waitActive_) WaitStarts(e.seconds);
-                    if (nowMs_ < waitUntilMs_) return false;
+                    if (nowMs_ < waitUntilMs_) {
+                        if (!blocking) return false;
+                        Advance(waitUntilMs_ - nowMs_);
+                    }
                     waitActive_ = false;
                     ++pos_;
                     break;
                 case Event::kBreak:
-                    // Raised now, run at the game's next wait (its idle tick,
-                    // where the handler is in force).
                     ++pos_;
                     StartSegment();
                     platform::RequestBreak();
-                    return false;
+                    if (!blocking) return false;
+                    platform::ServiceBreak();
+                    break;
                 case Event::kKey:
                     keyPending_ = true;
                     return true;
