@@ -1,0 +1,580 @@
+// The search's pass on bit maps. Each depth keeps its free cells and what is
+// left of the scan of its piece's orientation, so taking a piece back goes on
+// with the next fitting anchor without scanning again. The grid, the stack
+// and the piece states are written as the reference pass writes them; the
+// scalars it leaves (Man, Rot, Rf, Cf, pastlast, dotTot) are worked out only
+// where someone can look at them.
+#include "solver/lean.h"
+
+#include "model/grid.h"
+#include "model/paint.h"
+#include "model/pieces.h"
+#include "model/placement.h"
+#include "shell/settings.h"
+#include "solver/search.h"
+
+namespace tessra {
+
+bool leanSearch = true;
+
+namespace {
+
+using Wide = unsigned __int128;  // boards of 65 to 128 cells
+
+constexpr int kMaxCells = 128;
+
+// Built with the bit-count instruction where the compiler knows one; the
+// pass runs only where the processor has it (LeanTakes).
+inline int CountBits(unsigned long long x) { return __builtin_popcountll(x); }
+inline int CountBits(Wide x) {
+    return CountBits(static_cast<unsigned long long>(x)) + CountBits(static_cast<unsigned long long>(x >> 64));
+}
+inline int BitIndex(unsigned long long bit) { return __builtin_ctzll(bit); }
+inline int BitIndex(Wide bit) {
+    const auto lo = static_cast<unsigned long long>(bit);
+    return lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(static_cast<unsigned long long>(bit >> 64));
+}
+inline int HighestIndex(unsigned long long bits) { return 63 - __builtin_clzll(bits); }
+inline int HighestIndex(Wide bits) {
+    const auto hi = static_cast<unsigned long long>(bits >> 64);
+    return hi ? 127 - __builtin_clzll(hi) : 63 - __builtin_clzll(static_cast<unsigned long long>(bits));
+}
+template <class Bits>
+inline Bits Lowest(Bits bits) {
+    return bits & (~bits + 1);
+}
+
+// One bit per board cell at r * cm + c.
+template <class Bits>
+struct BitBoard {
+    int rm = 0, cm = 0;
+    Bits firstCol = 0, lastCol = 0;
+    signed char rowOf[kMaxCells], colOf[kMaxCells];
+    signed char nextRow[kMaxCells], nextCol[kMaxCells];  // the scan's advance from a cell
+    short gridOff[kMaxCells];
+    unsigned char posByte[kMaxCells];
+};
+
+// One orientation of one letter on the current board.
+template <class Bits>
+struct Form {
+    char man;
+    int rot;
+    int off[5];             // grid offsets of the cells from the anchor
+    signed char dr[5], dc[5];
+    int right[5], left[5];  // bit offsets as shifts without a branch
+    Bits anchors;           // anchors with all five cells on the board
+    Bits spine;             // anchors with both spine cells on the board
+    Bits ends;              // trials after which the advance lands on an end row
+    Bits shape;             // the five cells, from the lowest one
+    int low;                // bit offset of the lowest cell
+    unsigned endRows;       // rows on which the advance ends the scan
+};
+
+// One depth of the stack: the board before its piece, and its piece's scan.
+template <class Bits>
+struct Level {
+    Bits free;      // free cells with the pieces below in place
+    Bits range;     // trial cells of the scan not yet counted
+    Bits cand;      // of them, the anchors where all five cells are free
+    const Form<Bits>* form;
+    char* status;
+    int at;                // anchor of the piece placed here
+    int count;             // free cells
+    int startR, startC;    // where the scan stands before its next trial
+    bool clean;            // every closed area a multiple of 5
+};
+
+template <class Bits>
+BitBoard<Bits> board;
+template <class Bits>
+Form<Bits> forms[kLetters][4];
+template <class Bits>
+Level<Bits> levels[13];
+
+template <class Bits>
+inline Bits AreaFrom(Bits seed, Bits rest, const BitBoard<Bits>& b, Bits goal) {
+    // A step in all four directions, then along each row to the end of its
+    // free stretch in one carry; the carry stops short of the last column so
+    // that it cannot run on into the next row, and the next step fills it in.
+    const int s = b.cm;
+    const Bits notLast = rest & ~b.lastCol;
+    const Bits notFirst = rest & ~b.firstCol;
+    Bits area = seed;
+    for (;;) {
+        Bits grown = area | ((area << 1) & notFirst) | ((area >> 1) & notLast) | (((area << s) | (area >> s)) & rest);
+        grown |= ((notLast + (grown & notLast)) ^ notLast) & notLast;
+        if (grown == area || (grown & goal) == goal) return grown;
+        area = grown;
+    }
+}
+
+template <class Bits>
+inline Bits Around(Bits cells, Bits rest, const BitBoard<Bits>& b) {
+    return (((cells << 1) & ~b.firstCol) | ((cells >> 1) & ~b.lastCol) | (cells << b.cm) | (cells >> b.cm)) & rest;
+}
+
+template <class Bits>
+bool Clean(Bits free, const BitBoard<Bits>& b) {
+    for (Bits rest = free; rest != 0;) {
+        const Bits area = AreaFrom(Lowest(rest), rest, b, rest);
+        if (CountBits(area) % 5 != 0) return false;
+        rest &= ~area;
+    }
+    return true;
+}
+
+// The island test of a trial on a clean board. Only the area the trial lies
+// in changes, and each part the trial leaves of it touches the trial: the
+// fills start from its free neighbours. One that reaches all of them holds
+// the rest of the area, a multiple of 5 less the parts before it.
+template <class Bits>
+inline bool NoIsland(Bits rest, Bits trial, const BitBoard<Bits>& b) {
+    for (Bits ends = Around(trial, rest, b); (ends & (ends - 1)) != 0;) {
+        const Bits part = AreaFrom(Lowest(ends), rest, b, ends);
+        if ((part & ends) == ends) break;
+        if (CountBits(part) % 5 != 0) return false;
+        ends &= ~part;
+    }
+    return true;
+}
+
+bool EndRow(char man, int rot, int r) {
+    if (r == rm) return true;
+    if (rot == 2 && r == rm - 2) return true;
+    return r == rm - 1 && rot != 4 && man != 'b' && ((man < 'm' && rot == 1) || (man > 'l' && rot == 3));
+}
+
+template <class Bits>
+void BuildTables() {
+    BitBoard<Bits>& b = board<Bits>;
+    const Bits one = 1;
+    b.rm = rm;
+    b.cm = cm;
+    b.firstCol = b.lastCol = 0;
+    for (int r = 0; r < rm; ++r) {
+        b.firstCol |= one << (r * cm);
+        b.lastCol |= one << (r * cm + cm - 1);
+    }
+    for (int k = 0; k < kMaxCells; ++k) {
+        const int r = k / cm, c = k % cm;
+        b.rowOf[k] = static_cast<signed char>(r);
+        b.colOf[k] = static_cast<signed char>(c);
+        b.nextRow[k] = static_cast<signed char>(c + 1 == cm ? r + 1 : r);
+        b.nextCol[k] = static_cast<signed char>(c + 1 == cm ? 0 : c + 1);
+        b.gridOff[k] = static_cast<short>(r * kGridCols + c);
+        b.posByte[k] = static_cast<unsigned char>(r * (cm + 1) + c + 30);
+    }
+    const int width = 8 * sizeof(Bits) - 1;
+    for (int letter = 0; letter < kLetters; ++letter)
+        for (int rot = 1; rot <= 4; ++rot) {
+            Form<Bits>& f = forms<Bits>[letter][rot - 1];
+            const Offset* const shape = kShape[letter][rot - 1];
+            f.man = static_cast<char>('a' + letter);
+            f.rot = rot;
+            f.low = 0;
+            int boff[5];
+            for (int k = 0; k < 5; ++k) {
+                f.dr[k] = shape[k].dr;
+                f.dc[k] = shape[k].dc;
+                f.off[k] = shape[k].dr * kGridCols + shape[k].dc;
+                boff[k] = shape[k].dr * cm + shape[k].dc;
+                // A shape taller than the board has no anchors; its shifts
+                // only have to stay inside the word.
+                f.right[k] = boff[k] > 0 ? (boff[k] < width ? boff[k] : width) : 0;
+                f.left[k] = boff[k] < 0 ? (-boff[k] < width ? -boff[k] : width) : 0;
+                if (boff[k] < f.low) f.low = boff[k];
+            }
+            f.shape = 0;
+            for (int k = 0; k < 5; ++k)
+                if (boff[k] - f.low <= width) f.shape |= one << (boff[k] - f.low);
+            f.anchors = f.spine = 0;
+            for (int r = 0; r < rm; ++r)
+                for (int c = 0; c < cm; ++c) {
+                    bool in[5];
+                    for (int k = 0; k < 5; ++k) {
+                        const int rr = r + shape[k].dr, cc = c + shape[k].dc;
+                        in[k] = rr >= 0 && rr < rm && cc >= 0 && cc < cm;
+                    }
+                    if (in[1] && in[2]) f.spine |= one << (r * cm + c);
+                    if (in[1] && in[2] && in[3] && in[4]) f.anchors |= one << (r * cm + c);
+                }
+            // Trials on an end row but its last cell, and the last cell of
+            // the row before one.
+            f.endRows = 0;
+            f.ends = 0;
+            const Bits rowBits = (one << (cm - 1)) - 1;
+            for (int r = 0; r <= rm; ++r) {
+                if (!EndRow(f.man, rot, r)) continue;
+                f.endRows |= 1u << r;
+                if (r < rm) f.ends |= rowBits << (r * cm);
+                if (r > 0) f.ends |= one << ((r - 1) * cm + cm - 1);
+            }
+        }
+}
+
+template <class Bits>
+const BitBoard<Bits>& Tables() {
+    if (board<Bits>.rm != rm || board<Bits>.cm != cm) BuildTables<Bits>();
+    return board<Bits>;
+}
+
+template <class Bits>
+Bits GridFree() {
+    Bits bits = 0;
+    for (int r = 0; r < rm; ++r)
+        for (int c = 0; c < cm; ++c)
+            if (find[r][c] == '.') bits |= static_cast<Bits>(1) << (r * cm + c);
+    return bits;
+}
+
+// Sets up the scan of form f on level L from (r, c), where the first
+// advance left it: the trials are the free cells from there in storage
+// order, up to the first one after which the advance lands on an end row.
+template <class Bits>
+inline void Scan(Level<Bits>& L, const Form<Bits>& f, int r, int c) {
+    L.form = &f;
+    L.startR = r;
+    L.startC = c;
+    if (r >= rm || ((f.endRows >> r) & 1) != 0) {
+        L.range = L.cand = 0;
+        return;
+    }
+    const Bits one = 1, free = L.free;
+    const Bits scanned = free & ~((one << (r * cm + c)) - 1);
+    const Bits last = Lowest(scanned & f.ends);
+    L.range = last ? scanned & ((last << 1) - 1) : scanned;
+    Bits fits = free & f.anchors;
+    for (int k = 1; k < 5; ++k) fits &= (free >> f.right[k]) << f.left[k];
+    L.cand = L.range & fits;
+}
+
+// The start-row shortcuts and the first advance of a scan from (R, C).
+inline void FirstAdvance(char man, int rot, int R, int C, int* r, int* c) {
+    if (R < 2 && rot == 4) ++R;
+    if (R == 0 && rot == 3 && man < 'm') ++R;
+    if (R == 0 && rot == 1 && man > 'l') ++R;
+    if (++C == cm) {
+        ++R;
+        C = 0;
+    }
+    *r = R;
+    *c = C;
+}
+
+// Free board cells a stamp of f at bit `at` covers.
+template <class Bits>
+int Covered(Bits free, int at, const Form<Bits>& f, const BitBoard<Bits>& b) {
+    if (((f.anchors >> at) & 1) != 0) return CountBits(free & (f.shape << (at + f.low)));
+    int n = 0;
+    for (int k = 0; k < 5; ++k) {
+        const int r = b.rowOf[at] + f.dr[k], c = b.colOf[at] + f.dc[k];
+        if (static_cast<unsigned>(r) < static_cast<unsigned>(rm) && static_cast<unsigned>(c) < static_cast<unsigned>(cm))
+            n += static_cast<int>((free >> (r * cm + c)) & 1);
+    }
+    return n;
+}
+
+inline int StatusIndex(const char* status) { return static_cast<int>(status - nxManA); }
+
+template <class Bits>
+void RunPass(int& tF) {
+    const BitBoard<Bits>& b = Tables<Bits>();
+    Level<Bits>* const lv = levels<Bits>;
+    char* const cell0 = &find[0][0];
+
+    int depth = progCt / 3;
+    int built = depth;  // levels below were placed before this pass: built when taken back
+    lv[depth].free = GridFree<Bits>();
+    lv[depth].count = CountBits(lv[depth].free);
+    lv[depth].clean = Clean(lv[depth].free, b);
+
+    unsigned pool = 0;  // pieces NextMan would take
+    for (int i = 0; i < 12; ++i) pool |= static_cast<unsigned>(static_cast<unsigned char>(nxManA[i]) <= 'b') << i;
+    auto setStatus = [&](char* status, char s) {
+        *status = s;
+        const int i = StatusIndex(status);
+        if (i < 12) pool = (pool & ~(1u << i)) | (static_cast<unsigned>(static_cast<unsigned char>(s) <= 'b') << i);
+    };
+
+    // What the reference leaves in the scalars. The count of its last trial
+    // waits in (dotFree, dotAt, dotForm, dotCount) until someone looks.
+    char man = Man;
+    int rot = Rot, rf = Rf, cf = Cf, last = pastlast, dot = dotTot;
+    char* np = nxMan_P;
+    bool dotWaits = false;
+    Bits dotFree = 0;
+    int dotAt = 0, dotCount = 0;
+    const Form<Bits>* dotForm = nullptr;
+    auto count = [&] {
+        if (dotWaits) {
+            dot = dotCount - Covered(dotFree, dotAt, *dotForm, b);
+            dotWaits = false;
+        }
+        return dot;
+    };
+    auto sync = [&] {
+        Man = man;
+        Rot = rot;
+        Rf = rf;
+        Cf = cf;
+        pastlast = last;
+        dotTot = count();
+        nxMan_P = np;
+    };
+    auto stamp = [&](const Form<Bits>& f, int at, char code) {
+        char* const a = cell0 + b.gridOff[at];
+        for (int k = 0; k < 5; ++k) a[f.off[k]] = code;
+    };
+
+    // The next fitting anchor of level d's scan: stamps it and readies the
+    // level above, or counts the rest of the scan as the reference ends it.
+    auto fit = [&](int d) {
+        Level<Bits>& L = lv[d];
+        const Form<Bits>& f = *L.form;
+        while (L.cand != 0) {
+            const Bits bit = Lowest(L.cand);
+            L.cand ^= bit;
+            const int at = BitIndex(bit);
+            const Bits trial = f.shape << (at + f.low);
+            const Bits rest = L.free & ~trial;
+            // Only the slowest speed shows a trial before it is judged.
+            const bool shown = showF == -2;
+            if (shown) {
+                stamp(f, at, man);
+                rf = b.rowOf[at];
+                cf = b.colOf[at];
+                last = 0;
+                dot = L.count - 5;
+                dotWaits = false;
+                sync();
+                Show();
+            }
+            if (L.clean && NoIsland(rest, trial, b)) {
+                if (!shown) stamp(f, at, man);
+                const Bits upTo = (bit << 1) - 1;
+                trialCt += CountBits(L.range & upTo);
+                L.range &= ~upTo;
+                L.at = at;
+                L.startR = b.nextRow[at];
+                L.startC = b.nextCol[at];
+                Level<Bits>& N = lv[d + 1];
+                N.free = rest;
+                N.count = L.count - 5;
+                N.clean = true;
+                rf = b.rowOf[at];
+                cf = b.colOf[at];
+                last = 0;
+                dot = N.count;
+                dotWaits = false;
+                return true;
+            }
+            if (shown) stamp(f, at, '.');
+        }
+        last = 1;
+        if (L.range == 0) {
+            rf = L.startR;
+            cf = L.startC;
+            return false;
+        }
+        trialCt += CountBits(L.range);
+        const int h = HighestIndex(L.range);
+        rf = b.nextRow[h];
+        cf = b.nextCol[h];
+        // The count left is that of the last trial past the spine test.
+        Bits counted = L.range;
+        if (f.man != 'c')
+            counted &= ((L.free >> f.right[1]) << f.left[1]) & ((L.free >> f.right[2]) << f.left[2]) & f.spine;
+        L.range = 0;
+        if (counted != 0) {
+            dotWaits = true;
+            dotFree = L.free;
+            dotAt = HighestIndex(counted);
+            dotForm = &f;
+            dotCount = L.count;
+        }
+        return false;
+    };
+    auto push = [&](int d) {
+        const Level<Bits>& L = lv[d];
+        progA[3 * d] = static_cast<unsigned char>(man);
+        progA[3 * d + 1] = static_cast<unsigned char>(rot);
+        progA[3 * d + 2] = b.posByte[L.at];
+        progCt = 3 * d + 3;
+    };
+    // A level placed before this pass, as the reference takes it back: its
+    // scan resumes after the anchor, start-row shortcuts and all.
+    auto rebuild = [&](int d) {
+        Level<Bits>& L = lv[d];
+        const Level<Bits>& N = lv[d + 1];
+        char letter;
+        int entryRot, anchorR, anchorC, r, c;
+        DecodeEntry(&progA[3 * d], &letter, &entryRot, &anchorR, &anchorC);
+        const Form<Bits>& f = forms<Bits>[letter - 'a'][entryRot - 1];
+        L.at = anchorR * cm + anchorC;
+        L.status = &StatusOf(letter);
+        L.free = N.free | (f.shape << (L.at + f.low));
+        L.count = N.count + 5;
+        L.clean = Clean(L.free, b);
+        FirstAdvance(letter, entryRot, anchorR, anchorC, &r, &c);
+        Scan(L, f, r, c);
+    };
+    auto form = [&](char m, int r) -> const Form<Bits>& { return forms<Bits>[m - 'a'][r - 1]; };
+
+    // TryFit: returns the dotTot it would.
+    auto forward = [&] {
+        for (;;) {
+            const int i = __builtin_ctz(pool | (1u << 12));
+            np = &nxManA[i];
+            man = static_cast<char>('a' + i);
+            if (i == 12) return count();
+            rot = 1;
+            rf = 0;
+            cf = -1;
+            if (showF == -1) {
+                sync();
+                Show();
+            }
+            Level<Bits>& L = lv[depth];
+            L.status = np;
+            int r, c;
+            FirstAdvance(man, rot, 0, -1, &r, &c);
+            Scan(L, form(man, rot), r, c);
+            for (;;) {
+                if (fit(depth)) {
+                    if (*np == 'a')
+                        setStatus(np, 'u');
+                    else if (*np == 'b')
+                        setStatus(np, 'v');
+                    push(depth);
+                    ++depth;
+                    break;
+                }
+                char s = *np;
+                FlipStep(man, rot, s, 'b');
+                if (s != *np) setStatus(np, s);
+                if (Exhausted(man, rot)) {
+                    if (*np == 'w') setStatus(np, 'b');
+                    return count();
+                }
+                ++rot;
+                rf = 0;
+                cf = -1;
+                FirstAdvance(man, rot, 0, -1, &r, &c);
+                Scan(L, form(man, rot), r, c);
+            }
+        }
+    };
+
+    for (;;) {
+        if (forward() == 0) break;
+
+        sync();
+        DeadEnd();
+
+        bool replaced = false;
+        while (depth != 0) {
+            --depth;
+            if (depth < built) {
+                rebuild(depth);
+                built = depth;
+            }
+            Level<Bits>& L = lv[depth];
+            man = L.form->man;
+            rot = L.form->rot;
+            stamp(*L.form, L.at, '.');
+            progCt = 3 * depth;
+            np = L.status;
+            bool found = fit(depth);
+            for (;;) {
+                if (tF == 3) {
+                    tF = 1;
+                    replaced = true;
+                    break;
+                }
+                if (found) {
+                    push(depth);
+                    ++depth;
+                    replaced = true;
+                    break;
+                }
+                char s = *np;
+                FlipStep(man, rot, s, 'v');
+                if (s != *np) setStatus(np, s);
+                if (Exhausted(man, rot)) break;
+                ++rot;
+                int r, c;
+                FirstAdvance(man, rot, 0, -1, &r, &c);
+                Scan(L, form(man, rot), r, c);
+                found = fit(depth);
+            }
+            if (replaced) break;
+
+            setStatus(np, *np == 'u' ? 'a' : 'b');
+            if (zF != 0) {
+                sync();
+                SurvivalGiveUp(tF);
+            }
+            if (progCt == 0) break;
+            if (progCt > 23) ++got[progCt / 3 - 8];
+        }
+
+        if (!replaced) {
+            sync();
+            Restarted();
+            if (searchPoll()) {
+                tF = 1;
+                break;
+            }
+            continue;
+        }
+        sync();
+        if (searchPoll()) tF = 1;
+        if (tF == 1) break;
+    }
+    sync();
+}
+
+bool UsedLetter(char letter) {
+    return (letter >= 'a' && letter <= 'l') || letter == 'r' || (letter >= 't' && letter <= 'x');
+}
+
+}  // namespace
+
+bool LeanTakes() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool counts = __builtin_cpu_supports("popcnt");
+    if (!counts) return false;
+#endif
+    if (inAuto != 1 || rm < 1 || cm < 2 || rm * cm > kMaxCells || rm > 8 || cm > 20) return false;
+    if (progCt < 0 || progCt > 36 || progCt % 3 != 0) return false;
+    for (int i = 0; i < 12; ++i) {
+        const char s = nxManA[i];
+        if (s != 'a' && s != 'b' && s != 'u' && s != 'v' && s != 'w' && s != 'z') return false;
+    }
+    bool taken[kGridRows][kGridCols] = {};
+    for (int e = 0; e < progCt; e += 3) {
+        const char letter = static_cast<char>(progA[e]);
+        const int rot = progA[e + 1];
+        if (!UsedLetter(letter) || rot < 1 || rot > 4 || progA[e + 2] < 30) return false;
+        char m;
+        int rr, rf, cf;
+        DecodeEntry(&progA[e], &m, &rr, &rf, &cf);
+        if (rf >= rm || cf >= cm) return false;
+        for (const Offset& o : kShape[letter - 'a'][rot - 1]) {
+            const int r = rf + o.dr, c = cf + o.dc;
+            if (r < 0 || r >= rm || c < 0 || c >= cm || taken[r][c] || find[r][c] != letter) return false;
+            taken[r][c] = true;
+        }
+    }
+    return true;
+}
+
+void LeanPass(int& tF) {
+    if (rm * cm <= 64)
+        RunPass<unsigned long long>(tF);
+    else
+        RunPass<Wide>(tF);
+}
+
+}  // namespace tessra
