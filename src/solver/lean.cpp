@@ -126,17 +126,52 @@ bool Clean(Bits free, const BitBoard<Bits>& b) {
 
 // The island test of a trial on a clean board. Only the area the trial lies
 // in changes, and each part the trial leaves of it touches the trial: the
-// fills start from its free neighbours. One that reaches all of them holds
-// the rest of the area, a multiple of 5 less the parts before it.
+// fills start from its free neighbours. Two fills race, from the first and
+// the last neighbour left, so that a small part closes soon at either end;
+// once one fill holds every neighbour left, it holds the rest of the area, a
+// multiple of 5 less the parts before it.
 template <class Bits>
 inline bool NoIsland(Bits rest, Bits trial, const BitBoard<Bits>& b) {
-    for (Bits ends = Around(trial, rest, b); (ends & (ends - 1)) != 0;) {
-        const Bits part = AreaFrom(Lowest(ends), rest, b, ends);
-        if ((part & ends) == ends) break;
-        if (CountBits(part) % 5 != 0) return false;
-        ends &= ~part;
+    Bits ends = Around(trial, rest, b);
+    if ((ends & (ends - 1)) == 0) return true;
+    const int s = b.cm;
+    const Bits notLast = rest & ~b.lastCol;
+    const Bits notFirst = rest & ~b.firstCol;
+    auto grow = [&](Bits area) {
+        const Bits g = area | ((area << 1) & notFirst) | ((area >> 1) & notLast) | (((area << s) | (area >> s)) & rest);
+        return g | (((notLast + (g & notLast)) ^ notLast) & notLast);
+    };
+    for (;;) {
+        Bits lo = Lowest(ends), hi = static_cast<Bits>(1) << HighestIndex(ends);
+        for (;;) {
+            const Bits lo2 = grow(lo), hi2 = grow(hi);
+            if ((lo2 & hi2) != 0) {
+                Bits part = lo2 | hi2;
+                while ((part & ends) != ends) {
+                    const Bits g = grow(part);
+                    if (g == part) break;
+                    part = g;
+                }
+                if ((part & ends) == ends) return true;
+                if (CountBits(part) % 5 != 0) return false;
+                ends &= ~part;
+                break;
+            }
+            if (lo2 == lo) {
+                if (CountBits(lo) % 5 != 0) return false;
+                ends &= ~lo;
+                break;
+            }
+            if (hi2 == hi) {
+                if (CountBits(hi) % 5 != 0) return false;
+                ends &= ~hi;
+                break;
+            }
+            lo = lo2;
+            hi = hi2;
+        }
+        if ((ends & (ends - 1)) == 0) return true;
     }
-    return true;
 }
 
 bool EndRow(char man, int rot, int r) {
@@ -291,7 +326,7 @@ void RunPass(int& tF) {
 
     unsigned pool = 0;  // pieces NextMan would take
     for (int i = 0; i < 12; ++i) pool |= static_cast<unsigned>(static_cast<unsigned char>(nxManA[i]) <= 'b') << i;
-    auto setStatus = [&](char* status, char s) {
+    auto setStatus = [&](char* status, char s) __attribute__((always_inline)) {
         *status = s;
         const int i = StatusIndex(status);
         if (i < 12) pool = (pool & ~(1u << i)) | (static_cast<unsigned>(static_cast<unsigned char>(s) <= 'b') << i);
@@ -322,14 +357,14 @@ void RunPass(int& tF) {
         dotTot = count();
         nxMan_P = np;
     };
-    auto stamp = [&](const Form<Bits>& f, int at, char code) {
+    auto stamp = [&](const Form<Bits>& f, int at, char code) __attribute__((always_inline)) {
         char* const a = cell0 + b.gridOff[at];
         for (int k = 0; k < 5; ++k) a[f.off[k]] = code;
     };
 
     // The next fitting anchor of level d's scan: stamps it and readies the
     // level above, or counts the rest of the scan as the reference ends it.
-    auto fit = [&](int d) {
+    auto fit = [&](int d) __attribute__((always_inline)) {
         Level<Bits>& L = lv[d];
         const Form<Bits>& f = *L.form;
         while (L.cand != 0) {
@@ -395,7 +430,7 @@ void RunPass(int& tF) {
         }
         return false;
     };
-    auto push = [&](int d) {
+    auto push = [&](int d) __attribute__((always_inline)) {
         const Level<Bits>& L = lv[d];
         progA[3 * d] = static_cast<unsigned char>(man);
         progA[3 * d + 1] = static_cast<unsigned char>(rot);
