@@ -60,15 +60,22 @@ template <class Bits>
 struct Form {
     char man;
     int rot;
-    int off[5];             // grid offsets of the cells from the anchor
+    bool flips;               // where the flip step may turn the piece over
+    bool exhausted;           // where the piece has had all its orientations
+    const Form* mirror;       // Rot 1 of the mirror image
+    int off[5];               // grid offsets of the cells from the anchor
     signed char dr[5], dc[5];
-    int right[5], left[5];  // bit offsets as shifts without a branch
-    Bits anchors;           // anchors with all five cells on the board
-    Bits spine;             // anchors with both spine cells on the board
-    Bits ends;              // trials after which the advance lands on an end row
-    Bits shape;             // the five cells, from the lowest one
-    int low;                // bit offset of the lowest cell
-    unsigned endRows;       // rows on which the advance ends the scan
+    int right[5], left[5];    // bit offsets as shifts without a branch
+    int up[4], lift;          // the other cells above the lowest; the anchor above it
+    Bits anchors;             // anchors with all five cells on the board
+    Bits spine;               // anchors with both spine cells on the board
+    Bits ends;                // trials after which the advance lands on an end row
+    Bits shape;               // the five cells, from the lowest one
+    int low;                  // bit offset of the lowest cell
+    unsigned endRows;         // rows on which the advance ends the scan
+    Bits freshFrom;           // a scan from the top-left: the cells it may try,
+    bool freshDone;           // or none at all,
+    signed char freshR, freshC;  // and where its first advance leaves it
 };
 
 // One depth of the stack: the board before its piece, and its piece's scan.
@@ -180,6 +187,19 @@ bool EndRow(char man, int rot, int r) {
     return r == rm - 1 && rot != 4 && man != 'b' && ((man < 'm' && rot == 1) || (man > 'l' && rot == 3));
 }
 
+// The start-row shortcuts and the first advance of a scan from (R, C).
+inline void FirstAdvance(char man, int rot, int R, int C, int* r, int* c) {
+    if (R < 2 && rot == 4) ++R;
+    if (R == 0 && rot == 3 && man < 'm') ++R;
+    if (R == 0 && rot == 1 && man > 'l') ++R;
+    if (++C == cm) {
+        ++R;
+        C = 0;
+    }
+    *r = R;
+    *c = C;
+}
+
 template <class Bits>
 void BuildTables() {
     BitBoard<Bits>& b = board<Bits>;
@@ -221,8 +241,20 @@ void BuildTables() {
                 if (boff[k] < f.low) f.low = boff[k];
             }
             f.shape = 0;
-            for (int k = 0; k < 5; ++k)
-                if (boff[k] - f.low <= width) f.shape |= one << (boff[k] - f.low);
+            for (int k = 0, j = 0; k < 5; ++k) {
+                const int above = boff[k] - f.low;
+                if (above <= width) f.shape |= one << above;
+                if (above != 0 && j < 4) f.up[j++] = above < width ? above : width;
+                if (k == 4)
+                    while (j < 4) f.up[j++] = 0;
+            }
+            f.lift = -f.low < width ? -f.low : width;
+            char m = f.man, st = 'b';
+            int rr = rot;
+            FlipStep(m, rr, st, 'b');
+            f.flips = st == 'w';
+            f.exhausted = Exhausted(f.man, rot);
+            f.mirror = letter < 12 ? &forms<Bits>[letter + 12][0] : nullptr;
             f.anchors = f.spine = 0;
             for (int r = 0; r < rm; ++r)
                 for (int c = 0; c < cm; ++c) {
@@ -245,6 +277,12 @@ void BuildTables() {
                 if (r < rm) f.ends |= rowBits << (r * cm);
                 if (r > 0) f.ends |= one << ((r - 1) * cm + cm - 1);
             }
+            int r0, c0;
+            FirstAdvance(f.man, rot, 0, -1, &r0, &c0);
+            f.freshR = static_cast<signed char>(r0);
+            f.freshC = static_cast<signed char>(c0);
+            f.freshDone = r0 >= rm || ((f.endRows >> r0) & 1) != 0;
+            f.freshFrom = f.freshDone ? 0 : ~((one << (r0 * cm + c0)) - 1);
         }
 }
 
@@ -263,9 +301,26 @@ Bits GridFree() {
     return bits;
 }
 
+// The fitting anchors among `range`: where all five cells are free, found
+// from the lowest cell up so that every shift goes one way.
+template <class Bits>
+inline Bits Fits(Bits free, Bits range, const Form<Bits>& f) {
+    const Bits lowest = free & (free >> f.up[0]) & (free >> f.up[1]) & (free >> f.up[2]) & (free >> f.up[3]);
+    return range & (lowest << f.lift) & f.anchors;
+}
+
+// The trials of a scan that may try `scanned`: up to the first one after
+// which the advance lands on an end row.
+template <class Bits>
+inline void Trials(Level<Bits>& L, const Form<Bits>& f, Bits scanned) {
+    const Bits last = Lowest(scanned & f.ends);
+    L.range = last ? scanned & ((last << 1) - 1) : scanned;
+    L.cand = Fits(L.free, L.range, f);
+}
+
 // Sets up the scan of form f on level L from (r, c), where the first
 // advance left it: the trials are the free cells from there in storage
-// order, up to the first one after which the advance lands on an end row.
+// order.
 template <class Bits>
 inline void Scan(Level<Bits>& L, const Form<Bits>& f, int r, int c) {
     L.form = &f;
@@ -275,26 +330,16 @@ inline void Scan(Level<Bits>& L, const Form<Bits>& f, int r, int c) {
         L.range = L.cand = 0;
         return;
     }
-    const Bits one = 1, free = L.free;
-    const Bits scanned = free & ~((one << (r * cm + c)) - 1);
-    const Bits last = Lowest(scanned & f.ends);
-    L.range = last ? scanned & ((last << 1) - 1) : scanned;
-    Bits fits = free & f.anchors;
-    for (int k = 1; k < 5; ++k) fits &= (free >> f.right[k]) << f.left[k];
-    L.cand = L.range & fits;
+    Trials(L, f, L.free & ~((static_cast<Bits>(1) << (r * cm + c)) - 1));
 }
 
-// The start-row shortcuts and the first advance of a scan from (R, C).
-inline void FirstAdvance(char man, int rot, int R, int C, int* r, int* c) {
-    if (R < 2 && rot == 4) ++R;
-    if (R == 0 && rot == 3 && man < 'm') ++R;
-    if (R == 0 && rot == 1 && man > 'l') ++R;
-    if (++C == cm) {
-        ++R;
-        C = 0;
-    }
-    *r = R;
-    *c = C;
+// The same from the top-left cell.
+template <class Bits>
+inline void ScanFresh(Level<Bits>& L, const Form<Bits>& f) {
+    L.form = &f;
+    L.startR = f.freshR;
+    L.startC = f.freshC;
+    Trials(L, f, L.free & f.freshFrom);
 }
 
 // Free board cells a stamp of f at bit `at` covers.
@@ -332,34 +377,49 @@ void RunPass(int& tF) {
         if (i < 12) pool = (pool & ~(1u << i)) | (static_cast<unsigned>(static_cast<unsigned char>(s) <= 'b') << i);
     };
 
-    // What the reference leaves in the scalars. The count of its last trial
-    // waits in (dotFree, dotAt, dotForm, dotCount) until someone looks.
+    // What the reference leaves in the scalars. Where its last failed scan
+    // stopped, and the count of its last trial, wait until someone looks.
     char man = Man;
     int rot = Rot, rf = Rf, cf = Cf, last = pastlast, dot = dotTot;
     char* np = nxMan_P;
-    bool dotWaits = false;
-    Bits dotFree = 0;
-    int dotAt = 0, dotCount = 0;
+    bool stopWaits = false, dotWaits = false;
+    Bits stopRange = 0, dotFree = 0, dotRange = 0;
+    int dotCount = 0;
     const Form<Bits>* dotForm = nullptr;
-    auto count = [&] {
-        if (dotWaits) {
-            dot = dotCount - Covered(dotFree, dotAt, *dotForm, b);
-            dotWaits = false;
-        }
-        return dot;
+    auto place = [&](int r, int c) __attribute__((always_inline)) {
+        rf = r;
+        cf = c;
+        stopWaits = false;
     };
     auto sync = [&] {
+        if (stopWaits) {
+            const int h = HighestIndex(stopRange);
+            place(b.nextRow[h], b.nextCol[h]);
+        }
+        if (dotWaits) {
+            const Form<Bits>& f = *dotForm;
+            Bits counted = dotRange;
+            if (f.man != 'c')
+                counted &= ((dotFree >> f.right[1]) << f.left[1]) & ((dotFree >> f.right[2]) << f.left[2]) & f.spine;
+            dot = dotCount - Covered(dotFree, HighestIndex(counted), f, b);
+            dotWaits = false;
+        }
         Man = man;
         Rot = rot;
         Rf = rf;
         Cf = cf;
         pastlast = last;
-        dotTot = count();
+        dotTot = dot;
         nxMan_P = np;
     };
     auto stamp = [&](const Form<Bits>& f, int at, char code) __attribute__((always_inline)) {
         char* const a = cell0 + b.gridOff[at];
         for (int k = 0; k < 5; ++k) a[f.off[k]] = code;
+    };
+    auto use = [&](Level<Bits>& L, const Form<Bits>& f) __attribute__((always_inline)) {
+        L.form = &f;
+        man = f.man;
+        rot = f.rot;
     };
 
     // The next fitting anchor of level d's scan: stamps it and readies the
@@ -367,18 +427,19 @@ void RunPass(int& tF) {
     auto fit = [&](int d) __attribute__((always_inline)) {
         Level<Bits>& L = lv[d];
         const Form<Bits>& f = *L.form;
-        while (L.cand != 0) {
-            const Bits bit = Lowest(L.cand);
-            L.cand ^= bit;
+        Bits cand = L.cand;
+        const bool tried = cand != 0;
+        // Only the slowest speed shows a trial before it is judged.
+        const bool shown = showF == -2;
+        while (cand != 0) {
+            const Bits bit = Lowest(cand);
+            cand ^= bit;
             const int at = BitIndex(bit);
             const Bits trial = f.shape << (at + f.low);
             const Bits rest = L.free & ~trial;
-            // Only the slowest speed shows a trial before it is judged.
-            const bool shown = showF == -2;
             if (shown) {
                 stamp(f, at, man);
-                rf = b.rowOf[at];
-                cf = b.colOf[at];
+                place(b.rowOf[at], b.colOf[at]);
                 last = 0;
                 dot = L.count - 5;
                 dotWaits = false;
@@ -387,6 +448,7 @@ void RunPass(int& tF) {
             }
             if (L.clean && NoIsland(rest, trial, b)) {
                 if (!shown) stamp(f, at, man);
+                L.cand = cand;
                 const Bits upTo = (bit << 1) - 1;
                 trialCt += CountBits(L.range & upTo);
                 L.range &= ~upTo;
@@ -397,8 +459,7 @@ void RunPass(int& tF) {
                 N.free = rest;
                 N.count = L.count - 5;
                 N.clean = true;
-                rf = b.rowOf[at];
-                cf = b.colOf[at];
+                place(b.rowOf[at], b.colOf[at]);
                 last = 0;
                 dot = N.count;
                 dotWaits = false;
@@ -406,28 +467,30 @@ void RunPass(int& tF) {
             }
             if (shown) stamp(f, at, '.');
         }
+        L.cand = 0;
         last = 1;
-        if (L.range == 0) {
-            rf = L.startR;
-            cf = L.startC;
+        const Bits range = L.range;
+        if (range == 0) {
+            place(L.startR, L.startC);
             return false;
         }
-        trialCt += CountBits(L.range);
-        const int h = HighestIndex(L.range);
-        rf = b.nextRow[h];
-        cf = b.nextCol[h];
-        // The count left is that of the last trial past the spine test.
-        Bits counted = L.range;
-        if (f.man != 'c')
-            counted &= ((L.free >> f.right[1]) << f.left[1]) & ((L.free >> f.right[2]) << f.left[2]) & f.spine;
+        trialCt += CountBits(range);
         L.range = 0;
-        if (counted != 0) {
-            dotWaits = true;
-            dotFree = L.free;
-            dotAt = HighestIndex(counted);
-            dotForm = &f;
-            dotCount = L.count;
+        stopWaits = true;
+        stopRange = range;
+        // The count left is that of the last trial past the spine test; a
+        // trial was judged, so there is one.
+        if (!tried) {
+            Bits counted = range;
+            if (f.man != 'c')
+                counted &= ((L.free >> f.right[1]) << f.left[1]) & ((L.free >> f.right[2]) << f.left[2]) & f.spine;
+            if (counted == 0) return false;
         }
+        dotWaits = true;
+        dotFree = L.free;
+        dotRange = range;
+        dotForm = &f;
+        dotCount = L.count;
         return false;
     };
     auto push = [&](int d) __attribute__((always_inline)) {
@@ -436,6 +499,22 @@ void RunPass(int& tF) {
         progA[3 * d + 1] = static_cast<unsigned char>(rot);
         progA[3 * d + 2] = b.posByte[L.at];
         progCt = 3 * d + 3;
+    };
+    // The orientation step after a failed scan; false when the piece has had
+    // all its orientations. The flip turns the piece over where its status
+    // is `allowed`.
+    auto turn = [&](Level<Bits>& L, char allowed) __attribute__((always_inline)) {
+        const Form<Bits>& f = *L.form;
+        if (f.flips && *np == allowed) {
+            setStatus(np, 'w');
+            use(L, *f.mirror);
+        } else if (f.exhausted) {
+            return false;
+        } else {
+            use(L, (&f)[1]);
+        }
+        ScanFresh(L, *L.form);
+        return true;
     };
     // A level placed before this pass, as the reference takes it back: its
     // scan resumes after the anchor, start-row shortcuts and all.
@@ -454,7 +533,6 @@ void RunPass(int& tF) {
         FirstAdvance(letter, entryRot, anchorR, anchorC, &r, &c);
         Scan(L, f, r, c);
     };
-    auto form = [&](char m, int r) -> const Form<Bits>& { return forms<Bits>[m - 'a'][r - 1]; };
 
     // TryFit: returns the dotTot it would.
     auto forward = [&] {
@@ -462,19 +540,20 @@ void RunPass(int& tF) {
             const int i = __builtin_ctz(pool | (1u << 12));
             np = &nxManA[i];
             man = static_cast<char>('a' + i);
-            if (i == 12) return count();
+            if (i == 12) {
+                sync();
+                return dot;
+            }
             rot = 1;
-            rf = 0;
-            cf = -1;
+            place(0, -1);
             if (showF == -1) {
                 sync();
                 Show();
             }
             Level<Bits>& L = lv[depth];
             L.status = np;
-            int r, c;
-            FirstAdvance(man, rot, 0, -1, &r, &c);
-            Scan(L, form(man, rot), r, c);
+            use(L, forms<Bits>[i][0]);
+            ScanFresh(L, *L.form);
             for (;;) {
                 if (fit(depth)) {
                     if (*np == 'a')
@@ -485,18 +564,11 @@ void RunPass(int& tF) {
                     ++depth;
                     break;
                 }
-                char s = *np;
-                FlipStep(man, rot, s, 'b');
-                if (s != *np) setStatus(np, s);
-                if (Exhausted(man, rot)) {
+                if (!turn(L, 'b')) {
                     if (*np == 'w') setStatus(np, 'b');
-                    return count();
+                    sync();
+                    return dot;
                 }
-                ++rot;
-                rf = 0;
-                cf = -1;
-                FirstAdvance(man, rot, 0, -1, &r, &c);
-                Scan(L, form(man, rot), r, c);
             }
         }
     };
@@ -504,7 +576,6 @@ void RunPass(int& tF) {
     for (;;) {
         if (forward() == 0) break;
 
-        sync();
         DeadEnd();
 
         bool replaced = false;
@@ -515,8 +586,7 @@ void RunPass(int& tF) {
                 built = depth;
             }
             Level<Bits>& L = lv[depth];
-            man = L.form->man;
-            rot = L.form->rot;
+            use(L, *L.form);
             stamp(*L.form, L.at, '.');
             progCt = 3 * depth;
             np = L.status;
@@ -533,14 +603,7 @@ void RunPass(int& tF) {
                     replaced = true;
                     break;
                 }
-                char s = *np;
-                FlipStep(man, rot, s, 'v');
-                if (s != *np) setStatus(np, s);
-                if (Exhausted(man, rot)) break;
-                ++rot;
-                int r, c;
-                FirstAdvance(man, rot, 0, -1, &r, &c);
-                Scan(L, form(man, rot), r, c);
+                if (!turn(L, 'v')) break;
                 found = fit(depth);
             }
             if (replaced) break;
@@ -554,8 +617,8 @@ void RunPass(int& tF) {
             if (progCt > 23) ++got[progCt / 3 - 8];
         }
 
+        sync();
         if (!replaced) {
-            sync();
             Restarted();
             if (searchPoll()) {
                 tF = 1;
@@ -563,7 +626,6 @@ void RunPass(int& tF) {
             }
             continue;
         }
-        sync();
         if (searchPoll()) tF = 1;
         if (tF == 1) break;
     }
