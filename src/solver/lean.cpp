@@ -23,8 +23,8 @@ using Wide = unsigned __int128;  // boards of 65 to 128 cells
 
 constexpr int kMaxCells = 128;
 
-// Built with the bit-count instruction where the compiler knows one; the
-// pass runs only where the processor has it (LeanTakes).
+// Built with the bit-count and bit-scan instructions where the compiler knows
+// them; the pass runs only where the processor has them (LeanTakes).
 inline int CountBits(unsigned long long x) { return __builtin_popcountll(x); }
 inline int CountBits(Wide x) {
     return CountBits(static_cast<unsigned long long>(x)) + CountBits(static_cast<unsigned long long>(x >> 64));
@@ -133,52 +133,17 @@ bool Clean(Bits free, const BitBoard<Bits>& b) {
 
 // The island test of a trial on a clean board. Only the area the trial lies
 // in changes, and each part the trial leaves of it touches the trial: the
-// fills start from its free neighbours. Two fills race, from the first and
-// the last neighbour left, so that a small part closes soon at either end;
-// once one fill holds every neighbour left, it holds the rest of the area, a
-// multiple of 5 less the parts before it.
+// fills start from its free neighbours. One that reaches all of them holds
+// the rest of the area, a multiple of 5 less the parts before it.
 template <class Bits>
 inline bool NoIsland(Bits rest, Bits trial, const BitBoard<Bits>& b) {
-    Bits ends = Around(trial, rest, b);
-    if ((ends & (ends - 1)) == 0) return true;
-    const int s = b.cm;
-    const Bits notLast = rest & ~b.lastCol;
-    const Bits notFirst = rest & ~b.firstCol;
-    auto grow = [&](Bits area) {
-        const Bits g = area | ((area << 1) & notFirst) | ((area >> 1) & notLast) | (((area << s) | (area >> s)) & rest);
-        return g | (((notLast + (g & notLast)) ^ notLast) & notLast);
-    };
-    for (;;) {
-        Bits lo = Lowest(ends), hi = static_cast<Bits>(1) << HighestIndex(ends);
-        for (;;) {
-            const Bits lo2 = grow(lo), hi2 = grow(hi);
-            if ((lo2 & hi2) != 0) {
-                Bits part = lo2 | hi2;
-                while ((part & ends) != ends) {
-                    const Bits g = grow(part);
-                    if (g == part) break;
-                    part = g;
-                }
-                if ((part & ends) == ends) return true;
-                if (CountBits(part) % 5 != 0) return false;
-                ends &= ~part;
-                break;
-            }
-            if (lo2 == lo) {
-                if (CountBits(lo) % 5 != 0) return false;
-                ends &= ~lo;
-                break;
-            }
-            if (hi2 == hi) {
-                if (CountBits(hi) % 5 != 0) return false;
-                ends &= ~hi;
-                break;
-            }
-            lo = lo2;
-            hi = hi2;
-        }
-        if ((ends & (ends - 1)) == 0) return true;
+    for (Bits ends = Around(trial, rest, b); (ends & (ends - 1)) != 0;) {
+        const Bits part = AreaFrom(Lowest(ends), rest, b, ends);
+        if ((part & ends) == ends) break;
+        if (CountBits(part) % 5 != 0) return false;
+        ends &= ~part;
     }
+    return true;
 }
 
 bool EndRow(char man, int rot, int r) {
@@ -640,7 +605,8 @@ bool UsedLetter(char letter) {
 
 bool LeanTakes() {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool counts = __builtin_cpu_supports("popcnt");
+    static const bool counts =
+        __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("lzcnt");
     if (!counts) return false;
 #endif
     if (inAuto != 1 || rm < 1 || cm < 2 || rm * cm > kMaxCells || rm > 8 || cm > 20) return false;
@@ -654,6 +620,8 @@ bool LeanTakes() {
         const char letter = static_cast<char>(progA[e]);
         const int rot = progA[e + 1];
         if (!UsedLetter(letter) || rot < 1 || rot > 4 || progA[e + 2] < 30) return false;
+        // A piece on the board turned over has no mirror image left to try.
+        if (IsFlipped(letter) && StatusOf(letter) != 'w') return false;
         char m;
         int rr, rf, cf;
         DecodeEntry(&progA[e], &m, &rr, &rf, &cf);
