@@ -69,6 +69,7 @@ struct Form {
     int up[4], lift;          // the other cells above the lowest; the anchor above it
     Bits anchors;             // anchors with all five cells on the board
     Bits spine;               // anchors with both spine cells on the board
+    Bits wraps;               // anchors whose spine cells the grid's flat rows put elsewhere
     Bits ends;                // trials after which the advance lands on an end row
     Bits shape;               // the five cells, from the lowest one
     int low;                  // bit offset of the lowest cell
@@ -165,6 +166,15 @@ inline void FirstAdvance(char man, int rot, int R, int C, int* r, int* c) {
     *c = C;
 }
 
+// The board cell (as a bit) that a cell of a stamp at (r, c) lands on in the
+// grid's storage, or -1 for a frame or guard cell.
+inline int FlatCell(int r, int c, Offset o) {
+    const int flat = (r + o.dr) * kGridCols + c + o.dc;
+    if (flat < 0) return -1;
+    const int rr = flat / kGridCols, cc = flat % kGridCols;
+    return rr < rm && cc < cm ? rr * cm + cc : -1;
+}
+
 template <class Bits>
 void BuildTables() {
     BitBoard<Bits>& b = board<Bits>;
@@ -220,7 +230,7 @@ void BuildTables() {
             f.flips = st == 'w';
             f.exhausted = Exhausted(f.man, rot);
             f.mirror = letter < 12 ? &forms<Bits>[letter + 12][0] : nullptr;
-            f.anchors = f.spine = 0;
+            f.anchors = f.spine = f.wraps = 0;
             for (int r = 0; r < rm; ++r)
                 for (int c = 0; c < cm; ++c) {
                     bool in[5];
@@ -229,6 +239,10 @@ void BuildTables() {
                         in[k] = rr >= 0 && rr < rm && cc >= 0 && cc < cm;
                     }
                     if (in[1] && in[2]) f.spine |= one << (r * cm + c);
+                    // On a board as wide as the grid, a cell past the end of
+                    // a row is a cell of the next one in storage.
+                    for (int k = 1; k <= 2; ++k)
+                        if (!in[k] && FlatCell(r, c, shape[k]) >= 0) f.wraps |= one << (r * cm + c);
                     if (in[1] && in[2] && in[3] && in[4]) f.anchors |= one << (r * cm + c);
                 }
             // Trials on an end row but its last cell, and the last cell of
@@ -307,17 +321,32 @@ inline void ScanFresh(Level<Bits>& L, const Form<Bits>& f) {
     Trials(L, f, L.free & f.freshFrom);
 }
 
-// Free board cells a stamp of f at bit `at` covers.
+// Free board cells a stamp of f at bit `at` covers, as the count sees them.
 template <class Bits>
 int Covered(Bits free, int at, const Form<Bits>& f, const BitBoard<Bits>& b) {
     if (((f.anchors >> at) & 1) != 0) return CountBits(free & (f.shape << (at + f.low)));
+    const Offset* const shape = kShape[f.man - 'a'][f.rot - 1];
     int n = 0;
     for (int k = 0; k < 5; ++k) {
-        const int r = b.rowOf[at] + f.dr[k], c = b.colOf[at] + f.dc[k];
-        if (static_cast<unsigned>(r) < static_cast<unsigned>(rm) && static_cast<unsigned>(c) < static_cast<unsigned>(cm))
-            n += static_cast<int>((free >> (r * cm + c)) & 1);
+        const int cell = FlatCell(b.rowOf[at], b.colOf[at], shape[k]);
+        if (cell >= 0) n += static_cast<int>((free >> cell) & 1);
     }
     return n;
+}
+
+// The trials of `range` that get past the spine test.
+template <class Bits>
+Bits PastSpine(Bits free, Bits range, const Form<Bits>& f, const BitBoard<Bits>& b) {
+    if (f.man == 'c') return range;
+    Bits past = range & ((free >> f.right[1]) << f.left[1]) & ((free >> f.right[2]) << f.left[2]) & f.spine;
+    for (Bits odd = range & f.wraps; odd != 0; odd &= odd - 1) {
+        const int at = BitIndex(odd);
+        const Offset* const shape = kShape[f.man - 'a'][f.rot - 1];
+        const int one = FlatCell(b.rowOf[at], b.colOf[at], shape[1]);
+        const int two = FlatCell(b.rowOf[at], b.colOf[at], shape[2]);
+        if (one >= 0 && two >= 0 && ((free >> one) & (free >> two) & 1) != 0) past |= Lowest(odd);
+    }
+    return past;
 }
 
 inline int StatusIndex(const char* status) { return static_cast<int>(status - nxManA); }
@@ -362,11 +391,8 @@ void RunPass(int& tF) {
             place(b.nextRow[h], b.nextCol[h]);
         }
         if (dotWaits) {
-            const Form<Bits>& f = *dotForm;
-            Bits counted = dotRange;
-            if (f.man != 'c')
-                counted &= ((dotFree >> f.right[1]) << f.left[1]) & ((dotFree >> f.right[2]) << f.left[2]) & f.spine;
-            dot = dotCount - Covered(dotFree, HighestIndex(counted), f, b);
+            const Bits counted = PastSpine(dotFree, dotRange, *dotForm, b);
+            dot = dotCount - Covered(dotFree, HighestIndex(counted), *dotForm, b);
             dotWaits = false;
         }
         Man = man;
@@ -409,7 +435,11 @@ void RunPass(int& tF) {
                 dot = L.count - 5;
                 dotWaits = false;
                 sync();
+                // The trials counted so far, as the reference has them here.
+                const int upTo = CountBits(L.range & ((bit << 1) - 1));
+                trialCt += upTo;
                 Show();
+                trialCt -= upTo;
             }
             if (L.clean && NoIsland(rest, trial, b)) {
                 if (!shown) stamp(f, at, man);
@@ -445,12 +475,7 @@ void RunPass(int& tF) {
         stopRange = range;
         // The count left is that of the last trial past the spine test; a
         // trial was judged, so there is one.
-        if (!tried) {
-            Bits counted = range;
-            if (f.man != 'c')
-                counted &= ((L.free >> f.right[1]) << f.left[1]) & ((L.free >> f.right[2]) << f.left[2]) & f.spine;
-            if (counted == 0) return false;
-        }
+        if (!tried && PastSpine(L.free, range, f, b) == 0) return false;
         dotWaits = true;
         dotFree = L.free;
         dotRange = range;
