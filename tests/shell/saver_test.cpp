@@ -4,18 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "model/grid.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/internal.h"
 #include "platform/screen_text.h"
 #include "shell/keys.h"
 #include "shell/layout.h"
 #include "shell/mainloop.h"
 #include "shell/settings.h"
 #include "shell/shell_support.h"
+#include "solutions/solfile.h"
+#include "solver/search.h"
 #include "support/run_script.h"
 
 namespace tessra {
@@ -57,6 +63,121 @@ std::set<std::pair<int, int>> CellsOf(const std::vector<std::string>& board, cha
         for (int c = 0; c < static_cast<int>(board[r].size()); ++c)
             if (board[r][c] == letter) cells.insert({r, c});
     return cells;
+}
+
+// The saver's first solutions on the empty 6X10 board, worked out by a search
+// of our own: continuous mode with a store that only takes notes, so the stack
+// keeps its order as under the saver. The store clears the counters after each
+// note; the saver's run on, so they are summed.
+struct Seen {
+    std::string line, board, stack;
+};
+std::vector<Seen> seen;
+long nearMisses11 = 0, nearMisses10 = 0;
+constexpr std::size_t kWanted = 4;
+
+int TakeNote() {
+    nearMisses11 += got[2];
+    nearMisses10 += got[1];
+    char line[96];
+    std::snprintf(line, sizeof line, "Found %zu Solutions! Near Misses 11=%ld 10=%ld", seen.size() + 1,
+                  nearMisses11, nearMisses10);
+    Seen s{line, "", ""};
+    for (int r = 0; r < rm; ++r) s.board.append(find[r], static_cast<std::size_t>(cm)) += '\n';
+    for (int k = 0; k < progCt; k += 3) {
+        char man = 0;
+        int rot = 0, rf = 0, cf = 0;
+        DecodeEntry(progA + k, &man, &rot, &rf, &cf);
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%s%c:%d:%d:%d", k == 0 ? "" : " ", man, rot, rf, cf);
+        s.stack += entry;
+    }
+    seen.push_back(s);
+    return 0;
+}
+
+int EnoughSeen() { return seen.size() >= kWanted ? 1 : 0; }
+
+std::vector<Seen> OurOwnSearch() {
+    shelltest::StartFresh();
+    seen.clear();
+    nearMisses11 = nearMisses10 = 0;
+    solutionStore = &TakeNote;
+    searchPoll = &EnoughSeen;
+    continu = 1;
+    inAuto = 1;
+    Auto();
+    solutionStore = &SolWrite;
+    searchPoll = &kbhit;
+    continu = -1;
+    return seen;
+}
+
+std::string BoardText(const ScriptResult& run, const std::string& dump) {
+    std::string text;
+    for (const std::string& row : run.Board(dump)) text += row + '\n';
+    return text;
+}
+
+TEST(ScreenSaver, ResultLinesCountAsTheSearchKeepsItsCounters) {
+    const std::vector<Seen> expected = OurOwnSearch();
+    ASSERT_EQ(expected.size(), kWanted);
+    ASSERT_EQ(expected[0].line, "Found 1 Solutions! Near Misses 11=0 10=6");
+
+    // After the fourth line the key waits at the saver's own look at the
+    // keyboard: the show ends there.
+    const ScriptResult run = RunScript(
+        "<F6> <dump-at-pause:r1> <dump-at-pause:r2> <dump-at-pause:r3> <shot-at-pause:r4> "
+        "<poll:1> <Space> <dump:after>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (std::size_t i = 0; i + 1 < kWanted; ++i) {
+        std::string dump = std::to_string(i + 1);
+        dump.insert(dump.begin(), 'r');  // (no "r" + ...: GCC 12 warns falsely about it)
+        SCOPED_TRACE(dump);
+        EXPECT_EQ(run.ScreenLine(dump, 415), expected[i].line);
+        EXPECT_EQ(run.ScreenLine(dump, 403), "") << "the line stands alone in its band";
+        EXPECT_EQ(BoardText(run, dump), expected[i].board);
+        EXPECT_EQ(run.Value(dump, "progA"), expected[i].stack) << "not brought into standard order";
+        EXPECT_EQ(run.Value(dump, "inAuto"), "1");
+    }
+
+    // The fourth, centred in colour 13.
+    const std::vector<std::uint8_t> shot = run.Shot("r4");
+    ASSERT_EQ(shot.size(), static_cast<std::size_t>(kScreenW * kScreenH));
+    int left = kScreenW;
+    std::set<int> colours;
+    for (int y = 403; y <= 424; ++y)
+        for (int x = 0; x < kScreenW; ++x)
+            if (const int c = shot[y * kScreenW + x]; c != 0) {
+                left = std::min(left, x);
+                colours.insert(c);
+                EXPECT_GE(y, 415);
+                EXPECT_LE(y, 422);
+            }
+    const std::string& fourth = expected[3].line;
+    const unsigned char* f = platform::Glyph8x8('F');
+    int firstColumn = 8;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            if (f[r] & (0x80 >> c)) firstColumn = std::min(firstColumn, c);
+    EXPECT_EQ(left, (640 - 8 * static_cast<int>(fourth.size())) / 2 + firstColumn);
+    EXPECT_EQ(colours, std::set<int>{13});
+
+    const std::vector<double> at = ResultTones(run);
+    ASSERT_EQ(at.size(), kWanted);
+    EXPECT_FALSE(run.HasFile("6X10.SOL"));
+    EXPECT_EQ(run.Value("after", "got"), "0 0 0 0");
+    EXPECT_EQ(BoardText(run, "after"), expected[3].board) << "the last solution stays on the board";
+    EXPECT_EQ(run.Value("after", "Man"), expected[3].stack.substr(expected[3].stack.rfind(' ') + 1, 1));
+}
+
+TEST(ScreenSaver, APausedSearchsCountersRunOnIntoTheShow) {
+    const ScriptResult run = RunScript(
+        "<Alt+A> <poll:40> <Space> <dump:paused> <F6> <dump-at-pause:r1> <poll:1> <Space>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.Value("paused", "got"), "2 2 0 0");
+    // The same first solution with the counters of a run never stopped.
+    EXPECT_EQ(run.ScreenLine("r1", 415), "Found 1 Solutions! Near Misses 11=0 10=6");
 }
 
 TEST(ScreenSaver, AKeyDuringTheSearchEndsItAfterOneResultLineAndIsThenRun) {
