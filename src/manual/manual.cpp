@@ -3,6 +3,7 @@
 #include "manual/manual.h"
 
 #include "games/games.h"
+#include "games/survival.h"
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "model/pieces.h"
@@ -56,10 +57,8 @@ unsigned char* FindEntry(char letter) {
     return nullptr;
 }
 
-// The derived games' own events; their modules take these over.
-void RedunGameLines() {}
+// The two-player game's own event; its module takes this over.
 void RedunRoundHint() {}
-void RedunGameEnd() {}
 
 void LeaveSearchTone() {
     if (music != 1) return;
