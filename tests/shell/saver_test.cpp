@@ -267,6 +267,17 @@ TEST(ScreenSaver, OverlappingPiecesAreRefusedAsByAltA) {
     EXPECT_TRUE(ResultTones(run).empty());
 }
 
+TEST(ScreenSaver, F6InTheSurvivalGameOnlyReplies) {
+    const ScriptResult run = RunScript("<F4> A n n <Enter> <Enter> <dump:game> <F6> <dump:f6>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.Value("game", "zF"), "2");
+    EXPECT_EQ(Message(run, "f6"), "I'll be back!");
+    EXPECT_EQ(run.ScreenLine("f6", 390), run.ScreenLine("game", 390));
+    EXPECT_EQ(run.Value("f6", "zF"), "2");
+    EXPECT_EQ(run.Value("f6", "inAuto"), "0");
+    EXPECT_TRUE(ResultTones(run).empty());
+}
+
 using SaverInGames = ShellTest;
 
 TEST_F(SaverInGames, F6OnlyReplies) {

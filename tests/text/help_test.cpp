@@ -343,5 +343,19 @@ TEST(HelpKeys, APausedSearchGoesOnByItselfAfterEsc) {
     EXPECT_EQ(run.ScreenLine("end", 470), "5      6      0");
 }
 
+TEST(HelpKeys, LeavingInsideAGameBringsBackItsLine) {
+    // F4, one player named Ann: the survival game waits for N.
+    const ScriptResult run =
+        RunScript("<F4> A n n <Enter> <Enter> <dump:game> <F1> <PgDn> <dump:help> <Esc> <dump:back>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.Value("game", "zF"), "2");
+    const std::string line = run.ScreenLine("game", 390);
+    ASSERT_EQ(line.rfind("Ann", 0), 0u) << line;
+    EXPECT_EQ(run.ScreenLine("help", 390), "") << "page 2 covers the game line";
+    EXPECT_EQ(run.ScreenLine("back", 390), line);
+    EXPECT_EQ(run.Value("back", "zF"), "2");
+    EXPECT_EQ(run.ScreenLine("back", 415).rfind("Full Speed Ready", 0), 0u) << run.ScreenLine("back", 415);
+}
+
 }  // namespace
 }  // namespace tessra
