@@ -22,6 +22,7 @@
 #include "shell/layout.h"
 #include "shell/settings.h"
 #include "shell/tones.h"
+#include "solutions/record.h"
 #include "text/messages.h"
 
 namespace tessra {
@@ -78,15 +79,10 @@ bool SameBoard(const unsigned char* rec) {
 // The stack is what the board shows: piece i at triple i, its five cells on
 // the board holding its letter, and every square but the holes covered.
 bool BoardIsTheRecord() {
-    // RECORDCHECK
-    for (int i = 0; i < 12; ++i) {
-        if (progA[3 * i] != 'a' + i && progA[3 * i] != 'm' + i) return false;
-        for (int idx : mineCells[i]) {
-            const int r = idx / (cm + 1), c = idx % (cm + 1);
-            if (idx < 0 || r >= rm || c >= cm) return false;
-            if (static_cast<unsigned char>(find[r][c]) != progA[3 * i]) return false;
-        }
-    }
+    if (!RecordCheck(progA)) return false;
+    for (int i = 0; i < 12; ++i)
+        for (int idx : mineCells[i])
+            if (static_cast<unsigned char>(find[idx / (cm + 1)][idx % (cm + 1)]) != progA[3 * i]) return false;
     int squares = 0;
     for (int r = 0; r < rm; ++r)
         for (int c = 0; c < cm; ++c) squares += find[r][c] != '^';
