@@ -631,7 +631,7 @@ bool UsedLetter(char letter) {
 bool LeanTakes() {
 #if defined(__x86_64__) || defined(__i386__)
     static const bool counts =
-        __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("lzcnt");
+        __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
     if (!counts) return false;
 #endif
     if (inAuto != 1 || rm < 1 || cm < 2 || rm * cm > kMaxCells || rm > 8 || cm > 20) return false;
