@@ -102,16 +102,18 @@ Level<Bits> levels[13];
 
 template <class Bits>
 inline Bits AreaFrom(Bits seed, Bits rest, const BitBoard<Bits>& b, Bits goal) {
-    // A step in all four directions, then along each row to the end of its
-    // free stretch in one carry; the carry stops short of the last column so
-    // that it cannot run on into the next row, and the next step fills it in.
+    // Each round a step in all four directions and, side by side with them,
+    // along each row to the end of its free stretch in one carry; the carry
+    // stops short of the last column so that it cannot run on into the next
+    // row, and the next step fills it in. Taking the carry from the area as
+    // it was keeps each round short.
     const int s = b.cm;
     const Bits notLast = rest & ~b.lastCol;
     const Bits notFirst = rest & ~b.firstCol;
     Bits area = seed;
     for (;;) {
-        Bits grown = area | ((area << 1) & notFirst) | ((area >> 1) & notLast) | (((area << s) | (area >> s)) & rest);
-        grown |= ((notLast + (grown & notLast)) ^ notLast) & notLast;
+        const Bits grown = area | ((area << 1) & notFirst) | ((area >> 1) & notLast) |
+                           (((area << s) | (area >> s)) & rest) | (((notLast + (area & notLast)) ^ notLast) & notLast);
         if (grown == area || (grown & goal) == goal) return grown;
         area = grown;
     }
