@@ -6,8 +6,7 @@ int cheat = 0;
 int tenPrg = 0;
 int pn = 0;
 
-// The two-player and survival games fill these in when they arrive.
-void WG() {}
+// The survival game fills this in when it arrives.
 void Tenc() {}
 
 }  // namespace tessra

@@ -3,6 +3,7 @@
 #include "manual/manual.h"
 
 #include "games/games.h"
+#include "games/twoplayer.h"
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "model/pieces.h"
@@ -62,7 +63,6 @@ bool BoardInError() { return OLapChk() != 0 || progCt / 3 > 12 - dotTot / 5; }
 
 // The derived games' own events; their modules take these over.
 void RedunGameLines() {}
-void RedunRoundHint() {}
 void RedunGameEnd() {}
 
 void LeaveSearchTone() {
@@ -166,7 +166,7 @@ void Redun(int rn) {
         case 1: Commit(); break;
         case 2: RedunGameLines(); break;
         case 3: LeaveSearchTone(); break;
-        case 6: RedunRoundHint(); break;
+        case 6: RoundHint(); break;
         case 7: RedunGameEnd(); break;
         default: break;
     }

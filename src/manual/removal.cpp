@@ -51,6 +51,11 @@ void RemoveLast() {
         Goof("Must use your first selection", 0);
         return;
     }
+    // A kept piece stays: the opponent on turn cannot take it back.
+    if (zF == 5) {
+        Goof("No preemptive strikes", 2);
+        return;
+    }
     Beep(kRemoveTone);
     Man = static_cast<char>(progA[progCt - 3]);
     ManUall();

@@ -44,7 +44,9 @@ void Show() {
     if (inAuto == 1 && ssave == 0) ShowCounters();
 
     // The current piece is owned by whoever places it now; others keep theirs.
-    if (IsPieceCode(Man)) wgp1[Man - 'a'] = (zF == 3 && pn == 0) ? 1 : 0;
+    // A piece just kept is still current after the turn has passed, and keeps
+    // its owner too.
+    if (IsPieceCode(Man) && zF != 5) wgp1[Man - 'a'] = (zF == 3 && pn == 0) ? 1 : 0;
 
     if (++h1 == 8) h1 = 5;
     if (++h2 == 11) h2 = 8;
@@ -69,7 +71,7 @@ void Show() {
             int paint = colour;
             if (found)
                 pattern = 3;
-            else if (marked && zF == 3)
+            else if (marked && (zF == 3 || zF == 5))
                 pattern = 6;
             else if (marked && repick == 1)
                 pattern = 3;

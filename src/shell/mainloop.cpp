@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "games/games.h"
+#include "games/twoplayer.h"
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "manual/removal.h"
@@ -37,7 +38,6 @@ namespace {
 // Features that come with their own modules; each is wired with one call.
 void HelpPages() {}             // F1
 void SolutionsBrowser() {}      // F2
-void TwoPlayerStart() {}        // F3
 void SurvivalStart() {}         // F4
 void RecordTable() {}           // F5
 void ScreenSaver() {}           // F6
@@ -205,7 +205,7 @@ void NewKey() {
         // The round ends; whoever made the last valid placement scores.
         if (zF == 5 || (zF == 3 && BoardInError())) {
             if (++pn > 1) pn = 0;
-            if (zF == 3) progCt -= 3;  // the faulty piece does not count
+            if (zF == 3) DropFaultyPiece();  // the faulty piece does not count
         }
         if (zF == 3 || zF == 5) {
             zF = 6;
