@@ -5,8 +5,9 @@ namespace tessra {
 int cheat = 0;
 int tenPrg = 0;
 int pn = 0;
-
-// The survival game fills this in when it arrives.
-void Tenc() {}
+int round = 1;
+float gmTot[4];
+char name1[10];
+char name2[10];
 
 }  // namespace tessra

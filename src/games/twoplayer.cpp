@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "games/games.h"
+#include "games/survival.h"
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "model/grid.h"
@@ -19,17 +20,6 @@
 #include "text/messages.h"
 
 namespace tessra {
-
-// Shared with the survival game, whose module brings SignIn.
-float gmTot[4];
-int round = 1;
-char name1[10];
-char name2[10];
-void SignIn() {
-    Messages();
-    for (float& g : gmTot) g = 0;
-    round = 1;
-}
 
 namespace {
 
@@ -74,14 +64,14 @@ void WG() {
 
     setcolor(13);
     SetViewport(FaceBox(pn));
-    outtextxy(1, 0, "\x02");
+    outtextxy(0, 0, "\x02");
     if (++pn > 1) pn = 0;
 
     ClearRect(kRoundBox);
     setcolor(9);
     char text[16];
     std::snprintf(text, sizeof text, "RO %d", round);
-    outtextxy(4, 0, text);
+    outtextxy(0, 0, text);
 }
 
 void RoundHint() {

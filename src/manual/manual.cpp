@@ -3,6 +3,7 @@
 #include "manual/manual.h"
 
 #include "games/games.h"
+#include "games/survival.h"
 #include "games/twoplayer.h"
 #include "manual/holes.h"
 #include "model/grid.h"
@@ -61,9 +62,6 @@ unsigned char* FindEntry(char letter) {
 // than the covered cells account for (one lying on top of another).
 bool BoardInError() { return OLapChk() != 0 || progCt / 3 > 12 - dotTot / 5; }
 
-// The derived games' own events; their modules take these over.
-void RedunGameLines() {}
-void RedunGameEnd() {}
 
 void LeaveSearchTone() {
     if (music != 1) return;

@@ -95,7 +95,7 @@ TEST(Wedgora, StartOnAnEmptyBoardNamesThePlayersAndMarksOneAtRandom) {
     bool seen[2] = {false, false};
     for (int minute : kMinutes) {
         SCOPED_TRACE(minute);
-        const ScriptResult run = RunScript("H <F3> <dump:start>", AtMinute(minute));
+        const ScriptResult run = RunScript("H <F3> <Enter> <Enter> <dump:start>", AtMinute(minute));
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.Value("start", "zF"), "3");
         EXPECT_EQ(run.Value("start", "hatch"), "-1") << "the game draws flipped pieces solid";
@@ -114,7 +114,7 @@ TEST(Wedgora, StartOnAnEmptyBoardNamesThePlayersAndMarksOneAtRandom) {
 }
 
 TEST(Wedgora, StartOnABoardWithPiecesWaitsForNew) {
-    const ScriptResult run = RunScript("1 2 <F3> <dump:wait> 3 <dump:refused> <Right> D <dump:still> N <dump:new>");
+    const ScriptResult run = RunScript("1 2 <F3> <Enter> <Enter> <dump:wait> 3 <dump:refused> <Right> D <dump:still> N <dump:new>");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.Value("wait", "zF"), "4");
     EXPECT_EQ(Message(run, "wait"), "Press \"N\"ew to start Wedgora or \"ESC\"ape back to TESSRA");
@@ -158,7 +158,7 @@ class WedgoraRound : public ::testing::TestWithParam<std::tuple<RoundCase, int>>
 TEST_P(WedgoraRound, TheLastValidPlacementScoresThePiecesLeft) {
     const auto& [c, minute] = GetParam();
     const ScriptResult run =
-        RunScript(std::string("<F3> <dump:start> ") + c.keys + " <dump:end>", AtMinute(minute));
+        RunScript(std::string("<F3> <Enter> <Enter> <dump:start> ") + c.keys + " <dump:end>", AtMinute(minute));
     ASSERT_EQ(run.status, 0) << run.output;
     const int a = Marked(run, "start");
     ASSERT_TRUE(a == 0 || a == 1);
@@ -182,14 +182,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, WedgoraRound,
 TEST(Wedgora, ScoresAndRoundsAddUp) {
     // Round 1: A keeps one piece and B concedes (11 for A). Round 2: whoever
     // is first concedes at once; nothing lies on the board, nobody scores.
-    const ScriptResult run = RunScript("<F3> <dump:start> 5 K N <dump:one> N <dump:two>");
+    const ScriptResult run = RunScript("<F3> <Enter> <Enter> <dump:start> 5 K N <dump:one> N <dump:two>");
     ASSERT_EQ(run.status, 0) << run.output;
     const int a = Marked(run, "start");
     EXPECT_EQ(ScoresOf(run, "one"), Credit(a, 11));
     EXPECT_EQ(ScoresOf(run, "two"), Credit(a, 11));
     EXPECT_EQ(RoundBox(run, "two"), "RO 3");
     // The round box keeps colour 9.
-    const ScriptResult shot = RunScript("<F3> 5 K N N <shot:two>");
+    const ScriptResult shot = RunScript("<F3> <Enter> <Enter> 5 K N N <shot:two>");
     const auto pixels = shot.Shot("two");
     ASSERT_EQ(pixels.size(), 640u * 480u);
     int ink9 = 0, other = 0;
@@ -204,7 +204,7 @@ TEST(Wedgora, ScoresAndRoundsAddUp) {
 }
 
 TEST(Wedgora, KeepOnTheEmptyBoardPassesTheFirstMove) {
-    const ScriptResult run = RunScript("<F3> <dump:start> K <dump:passed> 5 <dump:placing>");
+    const ScriptResult run = RunScript("<F3> <Enter> <Enter> <dump:start> K <dump:passed> 5 <dump:placing>");
     ASSERT_EQ(run.status, 0) << run.output;
     const int a = Marked(run, "start");
     EXPECT_EQ(Marked(run, "passed"), 1 - a);
@@ -238,6 +238,10 @@ constexpr Refusal kRefusals[] = {
     {"5 K <Alt+A>", "Our vast expertise is currently unavailable", 2},
     {"B", "Your mind ain't right", 2},
     {"<F6>", "I'll be back!", 0},
+    {"5 <F4>", "\"ESC\"ape Wedgora first", 1},
+    {"5 K <F4>", "\"ESC\"ape Wedgora first", 1},
+    {"5 <F5>", "We know no Wedgora masters", 1},
+    {"5 K <F5>", "We know no Wedgora masters", 1},
 };
 
 class WedgoraRefusal : public ::testing::TestWithParam<Refusal> {};
@@ -249,7 +253,7 @@ TEST_P(WedgoraRefusal, ChangesNothing) {
     const std::size_t cut = keys.rfind(' ');
     const std::string before = cut == std::string::npos ? "" : keys.substr(0, cut);
     const std::string key = cut == std::string::npos ? keys : keys.substr(cut + 1);
-    const ScriptResult run = RunScript("<F3> " + before + " <dump:before> " + key + " <dump:after>");
+    const ScriptResult run = RunScript("<F3> <Enter> <Enter> " + before + " <dump:before> " + key + " <dump:after>");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(ReplyIs(Message(run, "after"), r.text, r.type));
     EXPECT_EQ(run.Board("after"), run.Board("before"));
@@ -262,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, WedgoraRefusal, ::testing::ValuesIn(kRefusals));
 
 TEST(Wedgora, TheSecondPieceOfATurnIsRefusedWhileTheBoardIsInError) {
     // B's piece overlaps A's: another piece is refused and his stays active.
-    const ScriptResult run = RunScript("<F3> 5 K 3 <dump:overlap> 4 <dump:refused> <Right> <Right> <Right> <Right> 4 <dump:taken>");
+    const ScriptResult run = RunScript("<F3> <Enter> <Enter> 5 K 3 <dump:overlap> 4 <dump:refused> <Right> <Right> <Right> <Right> 4 <dump:taken>");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.Value("refused", "Man"), "c");
     EXPECT_EQ(run.Value("refused", "progCt"), "6");
@@ -274,7 +278,7 @@ TEST(Wedgora, TheSecondPieceOfATurnIsRefusedWhileTheBoardIsInError) {
 }
 
 TEST(Wedgora, EscapeTwiceLeavesTheGame) {
-    const ScriptResult run = RunScript("<F3> 5 K <Esc> <dump:asked> <Right> <dump:stays> <Esc> <Esc> <dump:left> <shot:left>");
+    const ScriptResult run = RunScript("<F3> <Enter> <Enter> 5 K <Esc> <dump:asked> <Right> <dump:stays> <Esc> <Esc> <dump:left> <shot:left>");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Message(run, "asked"), "Press \"ESC\"ape again to quit Wedgora");
     EXPECT_EQ(run.Value("stays", "zF"), "5") << "any other key keeps the game";
@@ -289,7 +293,7 @@ TEST(Wedgora, PlayerTwosPiecesHaveTheirOwnPattern) {
     for (int minute : kMinutes) {
         SCOPED_TRACE(minute);
         const ScriptResult run = RunScript(
-            "<F3> <dump:start> 5 <shot:a> K <shot:akept> 3 <Right> <Right> <Right> <Right> <shot:b> "
+            "<F3> <Enter> <Enter> <dump:start> 5 <shot:a> K <shot:akept> 3 <Right> <Right> <Right> <Right> <shot:b> "
             "K <shot:bkept> 2 <Down> <Down> <Down> <shot:a2> <dump:a2>",
             AtMinute(minute));
         ASSERT_EQ(run.status, 0) << run.output;
