@@ -313,5 +313,161 @@ TEST(Wedgora, PlayerTwosPiecesHaveTheirOwnPattern) {
     }
 }
 
+// Keys that take a piece, turn it, bring its anchor to (row, col) by way of
+// the top-left corner and keep it.
+struct Placement {
+    const char* take;  // piece key, then flips and spins
+    int row, col;
+};
+std::string PlaceAndKeep(const Placement& p) {
+    std::string keys = std::string(p.take) + " ";
+    for (int k = 0; k < 6; ++k) keys += "<Up> ";
+    for (int k = 0; k < 10; ++k) keys += "<Left> ";
+    for (int k = 0; k < p.row; ++k) keys += "<Down> ";
+    for (int k = 0; k < p.col; ++k) keys += "<Right> ";
+    return keys + "K ";
+}
+
+// The search's first 6X10 solution, piece by piece in its stack order.
+constexpr Placement kA{"1", 1, 1}, kB{"2", 0, 3}, kC{"3", 1, 4}, kD{"4 D", 2, 7}, kE{"5 D D", 5, 9},
+    kR{"6 F D", 3, 2}, kG{"7 D D D", 2, 0}, kT{"8 F D", 2, 4}, kU{"9 F D", 3, 0}, kJ{"0 D D", 5, 6},
+    kW{"- F D D D", 4, 9}, kX{"= F", 1, 6};
+const std::vector<std::string> kSolution = {"ggabbbbbxx", "gaaaccxxxw", "ggattccdww",
+                                            "uurrttcdew", "uurjtdddew", "urrjjjjeee"};
+
+std::string Keep(std::initializer_list<Placement> pieces) {
+    std::string keys;
+    for (const Placement& p : pieces) keys += PlaceAndKeep(p);
+    return keys;
+}
+
+// Cells of a shot drawn in the highlight pattern of the given colour.
+bool Highlighted(const std::vector<std::uint8_t>& shot, int row, int col) {
+    constexpr unsigned char kHighlight[8] = {0x33, 0xFF, 0xCC, 0x22, 0xCC, 0xFF, 0x33, 0x44};
+    for (int y = kTop + row * kCell + 1; y < kTop + (row + 1) * kCell; ++y)
+        for (int x = kLeft + col * kCell + 1; x < kLeft + (col + 1) * kCell; ++x) {
+            const bool set = (kHighlight[y % 8] >> (7 - x % 8)) & 1;
+            if ((shot[static_cast<std::size_t>(y) * 640 + x] != 0) != set) return false;
+        }
+    return true;
+}
+
+TEST(WedgoraHint, ThePiecesThatStillFitStandForFiveSecondsTheLastHighlighted) {
+    // Ten pieces of a solution kept; X and I would still have gone in.
+    const std::string round = "<F3> <Enter> <Enter> " + Keep({kC, kD, kE, kR, kG, kT, kU, kJ, kW, kX}) + "N ";
+    const ScriptResult run = RunScript(round + "<dump-at-pause:hint> <dump:next>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.Value("hint", "zF"), "6");
+    EXPECT_EQ(run.Board("hint"), kSolution);
+    const std::string stack = run.Value("hint", "progA");
+    EXPECT_EQ(stack.substr(stack.size() - 15), "a:1:1:1 b:1:0:3") << stack;
+    EXPECT_EQ(run.Value("hint", "Man"), "b");
+    EXPECT_TRUE(ReplyIs(Message(run, "hint"), "Could have put Him There", 1));
+    // Then the next round on an empty board.
+    EXPECT_EQ(run.Value("next", "zF"), "3");
+    for (const std::string& row : run.Board("next")) EXPECT_EQ(row, "..........");
+    EXPECT_EQ(RoundBox(run, "next"), "RO 2");
+
+    const ScriptResult shot = RunScript(round + "<shot-at-pause:hint>");
+    ASSERT_EQ(shot.status, 0) << shot.output;
+    const auto pixels = shot.Shot("hint");
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    for (int col = 3; col <= 7; ++col) EXPECT_TRUE(Highlighted(pixels, 0, col)) << col;
+    EXPECT_FALSE(Highlighted(pixels, 1, 2)) << "the X is placed but not highlighted";
+    EXPECT_EQ(DarkPixels(pixels, 1, 2), 0);
+    EXPECT_EQ(DarkPixels(pixels, 3, 7), 0) << "kept pieces drawn as they are";
+
+}
+
+TEST(WedgoraHint, AFaultyPieceIsLiftedBeforeTheHint) {
+    // B's piece lies across A's kept one when B concedes: the hint judges the
+    // board A left, and B's piece may be among those that still fit.
+    const ScriptResult run = RunScript("<F3> <Enter> <Enter> 5 K 3 <dump:faulty> N <dump-at-pause:hint>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.Board("faulty")[2], "...cce....");
+    EXPECT_TRUE(ReplyIs(Message(run, "hint"), "Could have put Him There", 1));
+    const std::vector<std::string> board = run.Board("hint");
+    ASSERT_EQ(board.size(), 6u);
+    EXPECT_EQ(board[2].substr(3, 3), "eee");
+    EXPECT_EQ(board[3][4], 'e');
+    EXPECT_EQ(board[4][4], 'e');
+    int cells[128] = {};
+    for (const std::string& row : board)
+        for (char k : row) ++cells[static_cast<unsigned char>(k)];
+    for (int k = 'a'; k <= 'x'; ++k)
+        if (cells[k] != 0) {
+            EXPECT_EQ(cells[k], 5) << static_cast<char>(k);
+        }
+    EXPECT_EQ(cells['c'], 5) << "B's piece found a place of its own";
+    EXPECT_EQ(run.Value("hint", "progA").substr(0, 7), "e:1:2:3");
+}
+
+TEST(WedgoraHint, StandsFiveSecondsBeforeTheNewTone) {
+    const ScriptResult run = RunScript("<F3> <Enter> <Enter> 5 <Right> K N <dump:next>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The last tone before N is the piece's take tone; N's own comes after the hint.
+    const std::vector<testing::Tone>& t = run.tones;
+    std::size_t at = 0;
+    while (at < t.size() && t[at].hz != 100) ++at;
+    ASSERT_GE(at, 1u);
+    ASSERT_LE(at + 3, t.size() - 1);
+    EXPECT_EQ(t[at - 1].hz, 0u);
+    const double gap = t[at].ms - t[at - 1].ms;
+    EXPECT_GE(gap, 5000);
+    EXPECT_LT(gap, 5200);
+    EXPECT_EQ(t[at + 1].hz, 500u);
+    EXPECT_EQ(t[at + 2].hz, 800u);
+    EXPECT_DOUBLE_EQ(t[at + 1].ms - t[at].ms, 160);
+}
+
+TEST(WedgoraHint, ToughBreakWhenNothingFits) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        int points;  // for the player who kept last
+    };
+    const Placement bRight{"2", 0, 5};  // I moved two cells right: the L's hole is cut in two
+    const Case cases[] = {
+        {"FullBoard", Keep({kA, kB, kC, kD, kE, kR, kG, kT, kU, kJ, kW, kX}), 0},
+        {"CutHole", Keep({kA, bRight, kC, kD, kE, kR, kG, kT, kU, kJ, kW}), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string round = "<F3> <Enter> <Enter> <dump:start> " + c.keys + "<dump:kept> N ";
+        const ScriptResult run = RunScript(round + "<dump-at-pause:hint> <dump:next>");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(Message(run, "hint"), "Tough break");
+        EXPECT_EQ(run.Board("hint"), run.Board("kept")) << "nothing placed";
+        // Twelve or eleven pieces kept in turn: the last one by the first player.
+        const int a = Marked(run, "start");
+        const int last = c.points == 0 ? 1 - a : a;
+        EXPECT_EQ(ScoresOf(run, "next"), Credit(last, c.points)) << run.ScreenLine("next", 390);
+    }
+}
+
+TEST(Wedgora, TheGameLineComesBackAfterAPage) {
+    RunOptions o;
+    o.files = {{"RUGGED.TEN", ""}};
+    const ScriptResult run = RunScript("1 2 <F3> <Enter> <Enter> <dump:wait> <F5> <dump:page> <Space> <dump:back>", o);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.ScreenLine("page", 390).find("Score"), std::string::npos) << "the table covers the screen";
+    EXPECT_EQ(run.ScreenLine("back", 390), run.ScreenLine("wait", 390));
+    EXPECT_EQ(RoundBox(run, "back"), "RO 1");
+    EXPECT_EQ(run.Value("back", "zF"), "4");
+    // N then starts with the player marked before the page.
+    const ScriptResult n = RunScript("1 2 <F3> <Enter> <Enter> <dump:wait> <F5> <Space> N K <dump:passed>", o);
+    ASSERT_EQ(n.status, 0) << n.output;
+    EXPECT_EQ(Marked(n, "passed"), 1 - Marked(n, "wait"));
+}
+
+TEST(Wedgora, StartKeysOfTheOtherGame) {
+    const ScriptResult run = RunScript(
+        "<F4> <Enter> <Enter> <F3> <dump:survival> <Esc> <Esc> 1 <F3> <Enter> <Enter> <F4> <Enter> <Enter> <dump:f4>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(ReplyIs(Message(run, "survival"), "\"ESC\"ape Tenacians first", 1));
+    EXPECT_EQ(run.Value("survival", "zF"), "2");
+    EXPECT_EQ(run.Value("f4", "zF"), "2") << "F4 while Wedgora waits for N starts Tenacians";
+}
+
 }  // namespace
 }  // namespace tessra
