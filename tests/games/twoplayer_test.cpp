@@ -402,6 +402,29 @@ TEST(WedgoraHint, AFaultyPieceIsLiftedBeforeTheHint) {
     EXPECT_EQ(run.Value("hint", "progA").substr(0, 7), "e:1:2:3");
 }
 
+TEST(WedgoraHint, TheNextRoundsHintLooksAtItsOwnBoard) {
+    // Round 1 ends with a scan that found nothing; round 2 is passed and
+    // conceded at once, and its hint fills the empty board from scratch.
+    const Placement bRight{"2", 0, 5};
+    const ScriptResult run = RunScript("<F3> <Enter> <Enter> " +
+                                       Keep({kA, bRight, kC, kD, kE, kR, kG, kT, kU, kJ, kW}) +
+                                       "N <dump-at-pause:one> K N <dump-at-pause:two>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Message(run, "one"), "Tough break");
+    EXPECT_TRUE(ReplyIs(Message(run, "two"), "Could have put Him There", 1));
+    const std::vector<std::string> board = run.Board("two");
+    ASSERT_EQ(board.size(), 6u);
+    int cells[128] = {};
+    for (const std::string& row : board)
+        for (char k : row) ++cells[static_cast<unsigned char>(k)];
+    for (int k = 'a'; k <= 'x'; ++k) {
+        if (cells[k] != 0) {
+            EXPECT_EQ(cells[k], 5) << static_cast<char>(k);
+        }
+    }
+    EXPECT_EQ(cells['.'] + 5 * std::stoi(run.Value("two", "progCt")) / 3, 60);
+}
+
 TEST(WedgoraHint, StandsFiveSecondsBeforeTheNewTone) {
     const ScriptResult run = RunScript("<F3> <Enter> <Enter> 5 <Right> K N <dump:next>");
     ASSERT_EQ(run.status, 0) << run.output;
