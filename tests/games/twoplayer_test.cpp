@@ -352,6 +352,21 @@ bool Highlighted(const std::vector<std::uint8_t>& shot, int row, int col) {
     return true;
 }
 
+TEST(Wedgora, OwnershipEndsWithTheGame) {
+    // Player 1 begins: e and b are his, c is player 2's. Back in the puzzle,
+    // picking up e highlights e alone.
+    const ScriptResult run = RunScript(
+        "<F3> <Enter> <Enter> <dump:start> 5 K 3 <Right> <Right> <Right> <Right> K 2 <Down> <Down> <Down> K "
+        "<shot:game> <Esc> <Esc> 5 <shot:puzzle> <dump:puzzle>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(Marked(run, "start"), 0);
+    ASSERT_EQ(run.Board("puzzle")[4], "....e....c");
+    EXPECT_GT(DarkPixels(run.Shot("game"), 4, 9), 200);
+    EXPECT_TRUE(Highlighted(run.Shot("puzzle"), 4, 4));
+    EXPECT_FALSE(Highlighted(run.Shot("puzzle"), 4, 9));
+    EXPECT_EQ(DarkPixels(run.Shot("puzzle"), 4, 9), 0);
+}
+
 TEST(WedgoraHint, ThePiecesThatStillFitStandForFiveSecondsTheLastHighlighted) {
     // Ten pieces of a solution kept; X and I would still have gone in.
     const std::string round = "<F3> <Enter> <Enter> " + Keep({kC, kD, kE, kR, kG, kT, kU, kJ, kW, kX}) + "N ";
