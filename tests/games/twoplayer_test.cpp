@@ -113,6 +113,20 @@ TEST(Wedgora, StartOnAnEmptyBoardNamesThePlayersAndMarksOneAtRandom) {
     EXPECT_TRUE(seen[0] && seen[1]) << "both players can be first";
 }
 
+TEST(Wedgora, TypedNamesAndANewStartFromNothing) {
+    const ScriptResult run =
+        RunScript("<F3> A l <Enter> B o b <Enter> <dump:named> 5 K N <dump:r1> <Esc> <Esc> <F3> <Enter> <Enter> <dump:again>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const GameLine named = Halves(run, "named");
+    EXPECT_EQ(Trimmed(named.left).substr(0, 2), "Al");
+    EXPECT_EQ(Trimmed(named.right).substr(0, 3), "Bob");
+    EXPECT_NE(ScoresOf(run, "r1"), (Scores{0, 0}));
+    EXPECT_EQ(RoundBox(run, "r1"), "RO 2");
+    EXPECT_EQ(ScoresOf(run, "again"), (Scores{0, 0}));
+    EXPECT_EQ(RoundBox(run, "again"), "RO 1");
+    EXPECT_EQ(Trimmed(Halves(run, "again").left).substr(0, 1), "Z");
+}
+
 TEST(Wedgora, StartOnABoardWithPiecesWaitsForNew) {
     const ScriptResult run = RunScript("1 2 <F3> <Enter> <Enter> <dump:wait> 3 <dump:refused> <Right> D <dump:still> N <dump:new>");
     ASSERT_EQ(run.status, 0) << run.output;
