@@ -58,11 +58,6 @@ unsigned char* FindEntry(char letter) {
     return nullptr;
 }
 
-// The two-player overlap test: a bad count, or more pieces on the stack
-// than the covered cells account for (one lying on top of another).
-bool BoardInError() { return OLapChk() != 0 || progCt / 3 > 12 - dotTot / 5; }
-
-
 void LeaveSearchTone() {
     if (music != 1) return;
     for (int k = 10; k <= 160; k += 10) {
@@ -158,6 +153,19 @@ void ApplyBound(const Bound& b, int size, bool lclass, int* value) {
 }
 
 }  // namespace
+
+// A bad count, or more pieces on the stack than the covered cells account
+// for (one lying on top of another).
+bool BoardInError() { return OLapChk() != 0 || progCt / 3 > 12 - dotTot / 5; }
+
+bool BuiltBoardInError() {
+    // In mode 3 the count leaves a faulty grid as it is.
+    const int keepZ = zF;
+    zF = 3;
+    const bool wrong = BoardInError();
+    zF = keepZ;
+    return wrong;
+}
 
 void Redun(int rn) {
     switch (rn) {

@@ -512,6 +512,25 @@ TEST(Wedgora, TheGameLineComesBackAfterAPage) {
     EXPECT_EQ(Marked(n, "passed"), 1 - Marked(n, "wait"));
 }
 
+TEST(Wedgora, HelpPagesBringBackTheSameFaceAndScores) {
+    // After a scored round: during a turn, and after a keep.
+    const char* states[] = {"3 <Right> <Right> <Right> <Right>", "3 <Right> <Right> <Right> <Right> K"};
+    for (const char* keys : states) {
+        SCOPED_TRACE(keys);
+        const ScriptResult run = RunScript(std::string("<F3> <Enter> <Enter> 5 K N ") + keys +
+                                           " <dump:before> <F1> <dump:help> <PgDn> <Esc> <dump:after> 1 <dump:next>");
+        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_NE(ScoresOf(run, "before"), (Scores{0, 0}));
+        EXPECT_EQ(run.ScreenLine("help", 390).find("WEDGORA"), std::string::npos) << "the page covers it";
+        EXPECT_EQ(run.ScreenLine("after", 390), run.ScreenLine("before", 390));
+        EXPECT_EQ(RoundBox(run, "after"), "RO 2");
+        EXPECT_EQ(run.Value("after", "zF"), run.Value("before", "zF"));
+        // The turn goes on from there: a new piece passes it, or starts it after a keep.
+        const bool kept = run.Value("before", "zF") == "5";
+        EXPECT_EQ(Marked(run, "next"), kept ? Marked(run, "before") : 1 - Marked(run, "before"));
+    }
+}
+
 TEST(Wedgora, StartKeysOfTheOtherGame) {
     const ScriptResult run = RunScript(
         "<F4> <Enter> <Enter> <F3> <dump:survival> <Esc> <Esc> 1 <F3> <Enter> <Enter> <F4> <Enter> <Enter> <dump:f4>");
