@@ -56,6 +56,12 @@ void RemoveLast() {
         Goof("No preemptive strikes", 2);
         return;
     }
+    // Waiting for N, the piece keys are refused; a removal behind the refusal
+    // would lift the top piece at the anchor of whichever piece was last active.
+    if (zF == 4) {
+        Goof("Not clear on the \"N\"ew concept", 3);
+        return;
+    }
     Beep(kRemoveTone);
     Man = static_cast<char>(progA[progCt - 3]);
     ManUall();

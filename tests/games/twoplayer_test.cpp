@@ -127,6 +127,18 @@ TEST(Wedgora, TypedNamesAndANewStartFromNothing) {
     EXPECT_EQ(Trimmed(Halves(run, "again").left).substr(0, 1), "Z");
 }
 
+TEST(Wedgora, TakingBackWhileWaitingLeavesTheBoardWhole) {
+    // Piece a picked up again below the top one: X must not lift c at a's place.
+    const ScriptResult run = RunScript("1 2 3 1 <dump:board> <F3> <Enter> <Enter> X <dump:x> <Backspace> <Esc> <Esc> <dump:back>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(ReplyIs(Message(run, "x"), "Not clear on the \"N\"ew concept", 3));
+    for (const char* dump : {"x", "back"}) {
+        EXPECT_EQ(run.Board(dump), run.Board("board")) << dump;
+        EXPECT_EQ(run.Value(dump, "progA"), run.Value("board", "progA")) << dump;
+        EXPECT_EQ(run.Value(dump, "nxManA"), run.Value("board", "nxManA")) << dump;
+    }
+}
+
 TEST(Wedgora, StartOnABoardWithPiecesWaitsForNew) {
     const ScriptResult run = RunScript("1 2 <F3> <Enter> <Enter> <dump:wait> 3 <dump:refused> <Right> D <dump:still> N <dump:new>");
     ASSERT_EQ(run.status, 0) << run.output;
