@@ -48,8 +48,8 @@ void DrawPlayerLine(const Rect& line, const char* name, float score) {
 void WG() {
     hatch = -1;
     if (zF == 6) {
-        // pn has been set so that the player not marked by it made the last
-        // valid placement. A round in which nothing was placed has no winner.
+        // By now pn names the opponent of whoever made the last valid
+        // placement. A round in which nothing was placed has no winner.
         if (progCt != 0) gmTot[pn == 1 ? 0 : 1] += static_cast<float>(12 - progCt / 3);
         pn = rand() % 2;
         Redun(6);
