@@ -19,6 +19,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/tones.h"
+#include "solutions/browser.h"
 #include "solver/search.h"
 #include "solver/strip.h"
 #include "text/messages.h"
@@ -36,7 +37,6 @@ namespace {
 
 // Features that come with their own modules; each is wired with one call.
 void HelpPages() {}             // F1
-void SolutionsBrowser() {}      // F2
 void TwoPlayerStart() {}        // F3
 void SurvivalStart() {}         // F4
 void RecordTable() {}           // F5
@@ -372,7 +372,7 @@ void ExtendedKey(int code) {
             if (zF == 1)
                 Goof("Your mind ain't right", 2);
             else
-                SolutionsBrowser();
+                SolBrowse();
             return;
         case kF3: TwoPlayerStart(); return;
         case kF4: SurvivalStart(); return;
