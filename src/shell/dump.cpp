@@ -7,6 +7,7 @@
 
 #include "model/grid.h"
 #include "shell/settings.h"
+#include "solutions/browser.h"
 #include "solutions/solfile.h"
 #include "solver/search.h"
 
@@ -71,6 +72,8 @@ std::string DumpState() {
     Line(out, "cm", cm);
     Line(out, "progCt", progCt);
     Line(out, "solNum", solNum);
+    Line(out, "solScr", solScr);
+    Line(out, "solMax", solMax);
     return out;
 }
 
