@@ -3,15 +3,13 @@
 // working board when they draw, and load only what passes the check.
 //   input: byte 0 picks the board, bytes 1-2 the first solution shown,
 //   the rest is the file.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "fuzz_support.h"
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "platform/backend.h"
@@ -30,9 +28,7 @@ void Once() {
     static bool done = false;
     if (done) return;
     done = true;
-    // Files are made in a directory of the harness's own, never in the tree.
-    std::string dir = (std::filesystem::temp_directory_path() / "tessra-browser-XXXXXX").string();
-    if (!::mkdtemp(dir.data()) || ::chdir(dir.c_str()) != 0) std::abort();
+    fuzz::EnterScratchDir("browser");
     std::string error;
     if (!UseHeadlessBackend(HeadlessOptions{}, &error)) std::abort();
     int driver = DETECT, mode = 0;

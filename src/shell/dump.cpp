@@ -7,7 +7,6 @@
 
 #include "model/grid.h"
 #include "shell/settings.h"
-#include "solutions/browser.h"
 #include "solutions/solfile.h"
 #include "solver/search.h"
 
@@ -72,8 +71,6 @@ std::string DumpState() {
     Line(out, "cm", cm);
     Line(out, "progCt", progCt);
     Line(out, "solNum", solNum);
-    Line(out, "solScr", solScr);
-    Line(out, "solMax", solMax);
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include "shell/mainloop.h"
 #include "shell/settings.h"
 #include "shell/shell_support.h"
+#include "solutions/browser.h"
 #include "solutions/solfile.h"
 
 namespace tessra {
@@ -61,6 +62,9 @@ TEST_F(BrowserModes, EveryOtherModeOpensAndTheTwoPlayerGameKeepsHatchingOff) {
         EXPECT_EQ(solNum, 1) << "the browser took the keys";
         EXPECT_EQ(zF, mode);
         EXPECT_EQ(hatch, mode > 2 ? -1 : 1);
+        // Closed, the browser keeps its numbers.
+        EXPECT_EQ(solScr, 30);
+        EXPECT_EQ(solMax, 2339);
     }
 }
 

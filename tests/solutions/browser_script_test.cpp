@@ -125,8 +125,6 @@ TEST(Browser, FirstPageShowsThirtyBoardsColumnByColumnWithRangeAndLegend) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.ScreenLine("page", 470),
               "View# Grab#     TakeTop  Viewing 0 thru 29 of 2339        HOME \x1B \x18PG\x19 \x1A END  ESC");
-    EXPECT_EQ(run.Value("page", "solScr"), "30");
-    EXPECT_EQ(run.Value("page", "solMax"), "2339");
     const Shot shot = run.Shot("page");
     ASSERT_EQ(shot.size(), 640u * 480u);
     for (int j = 0; j < 5; ++j)
@@ -175,10 +173,8 @@ TEST(Browser, PagingKeysAndTheirLimits) {
     EXPECT_TRUE(Blank(home, 0, kRow, 639, 469));
     EXPECT_TRUE(Blank(home, kCol, 0, 639, 469));
 
-    // Closing keeps the browser's numbers; the board was never touched.
+    // Closing keeps where the browser stood; the board was never touched.
     EXPECT_EQ(run.Value("closed", "solNum"), "2338");
-    EXPECT_EQ(run.Value("closed", "solScr"), "30");
-    EXPECT_EQ(run.Value("closed", "solMax"), "2339");
     EXPECT_EQ(run.Value("closed", "progCt"), "0");
     for (const std::string& row : run.Board("closed")) EXPECT_EQ(row, "..........");
     EXPECT_EQ(run.File("6X10.SOL"), File6x10());
@@ -348,7 +344,6 @@ TEST(Browser, ThreeByTwentyPagesTwoBoards) {
     const auto run = RunScript("B 3 <F2> <shot:page> <dump:page> <PgUp> <dump:pgup> <Esc>", With("3X20.SOL", file));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Range(run, "page"), "Viewing 0 thru 1 of 2");
-    EXPECT_EQ(run.Value("page", "solScr"), "2");
     EXPECT_TRUE(ShowsRecord(run.Shot("page"), 0, 0, file, 0, 3, 20, true));
     EXPECT_TRUE(ShowsRecord(run.Shot("page"), 0, 53, file, 1, 3, 20, true));
     EXPECT_EQ(Range(run, "pgup"), "Viewing 1 thru 2 of 2");
@@ -387,7 +382,7 @@ TEST(Browser, DamagedFilesAreShownPlainlyLoadNothingAndStayAsTheyWere) {
         keys += " <Enter> <dump:g> <F2> V 9 <Enter> <Esc> <dump:end>";
         const auto run = RunScript(keys, With("6X10.SOL", d.bytes));
         ASSERT_EQ(run.status, 0) << run.output;
-        EXPECT_EQ(run.Value("page", "solMax"), std::to_string(d.records));
+        EXPECT_EQ(Range(run, "page"), "Viewing 0 thru 29 of " + std::to_string(d.records));
         EXPECT_EQ(run.File("6X10.SOL"), d.bytes);
 
         const Shot page = run.Shot("page");
