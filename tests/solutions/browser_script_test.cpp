@@ -314,27 +314,69 @@ TEST(Browser, GrabbingFromAPausedSearchEndsTheSearch) {
     EXPECT_EQ(known.rfind("Known Solution", 0), 0u) << known;
 }
 
-// 8X8 tiled around holes in its four corners, not the centre holes it starts with.
-std::string CornerHoles8x8() {
-    const unsigned char rec[38] = {'a', 1, 39, 'b', 1, 32, 'c', 1, 42, 'd', 1, 44, 'e', 2, 80, 'f', 1, 77,
-                                   'g', 3, 59, 'h', 4, 69, 'u', 2, 66, 'j', 3, 97, 'k', 2, 54, 'l', 2, 73,
-                                   0x0D, 0x0A};
-    return std::string(reinterpret_cast<const char*>(rec), 38);
+std::string RecordFile(const unsigned char (&triples)[36]) {
+    return std::string(reinterpret_cast<const char*>(triples), 36) + "\r\n";
 }
 
-TEST(Browser, AGrabbed8x8SolutionBringsItsHoles) {
-    const std::string file = CornerHoles8x8();
-    const auto run = RunScript("B 8 <Esc> <dump:centre> <F2> <shot:page> T <dump:took> N <dump:reset>",
-                               With("8X8.SOL", file));
+// Solutions of boards whose holes lie elsewhere than where the board starts.
+struct HoledBoard {
+    const char* key;   // board key of B
+    const char* file;
+    int rows, cols;
+    unsigned char record[36];
+};
+const HoledBoard kHoled[] = {
+    {"8", "8X8.SOL", 8, 8,  // holes in the four corners
+     {'a', 1, 39, 'b', 1, 32, 'c', 1, 42, 'd', 1, 44, 'e', 2, 80, 'f', 1, 77,
+      'g', 3, 59, 'h', 4, 69, 'u', 2, 66, 'j', 3, 97, 'k', 2, 54, 'l', 2, 73}},
+    {"7", "5X13.SOL", 5, 13,  // the top of the plus moved to the corner
+     {'a', 1, 44, 'b', 1, 32, 'c', 2, 47, 'd', 3, 88, 'e', 1, 37, 'r', 1, 82,
+      'g', 2, 42, 't', 1, 53, 'i', 1, 75, 'v', 3, 51, 'k', 3, 97, 'x', 1, 91}},
+    {"9", "8X15.SOL", 8, 15,  // the triangle's lone hole one row lower
+     {'a', 1, 67, 'b', 1, 142, 'c', 3, 71, 'd', 4, 132, 'e', 2, 115, 'f', 1, 136,
+      'g', 3, 121, 'h', 3, 135, 'i', 3, 99, 'j', 1, 85, 'w', 1, 153, 'x', 3, 114}},
+};
+
+TEST(Browser, AGrabbedSolutionOfABoardWithHolesBringsItsHoles) {
+    for (const HoledBoard& b : kHoled) {
+        SCOPED_TRACE(b.file);
+        const std::string file = RecordFile(b.record);
+        const auto run = RunScript(std::string("B ") + b.key + " <Esc> <dump:start> <F2> <shot:page> T <dump:took> N <dump:reset>",
+                                   With(b.file, file));
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::vector<std::string> loaded = RecordRows(file, 0, b.rows, b.cols);
+        ASSERT_FALSE(loaded.empty());
+        EXPECT_NE(run.Board("start"), run.Board("reset")) << "the start holes were those of the record";
+        EXPECT_TRUE(ShowsRecord(run.Shot("page"), 0, 0, file, 0, b.rows, b.cols, true));
+        EXPECT_EQ(run.Board("took"), loaded);
+        EXPECT_EQ(run.ScreenLine("took", 403), "Now using Solution #0");
+        // The reset board is the loaded one's design: its holes, all else free.
+        std::vector<std::string> design = loaded;
+        for (std::string& row : design)
+            for (char& ch : row)
+                if (ch != '^') ch = '.';
+        EXPECT_EQ(run.Board("reset"), design);
+    }
+}
+
+TEST(Browser, InTheSurvivalGameOpenOnlyBetweenTurns) {
+    const auto run = RunScript(
+        "<F4> A l <Enter> <Enter> <dump:waiting> <F2> <Up> <dump:page> <Esc> <dump:back> "
+        "N <F2> <dump:placing>",
+        With("6X10.SOL", File6x10()));
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.Board("centre")[3], "...^^...");
-    EXPECT_TRUE(ShowsRecord(run.Shot("page"), 0, 0, file, 0, 8, 8, true));
-    EXPECT_EQ(run.Board("took"), RecordRows(file, 0, 8, 8));
-    EXPECT_EQ(run.ScreenLine("took", 403), "Now using Solution #0");
-    // The reset board is the loaded one's design.
-    const std::vector<std::string> reset = {"^......^", "........", "........", "........",
-                                            "........", "........", "........", "^......^"};
-    EXPECT_EQ(run.Board("reset"), reset);
+    EXPECT_EQ(run.Value("waiting", "zF"), "2");
+    EXPECT_EQ(Range(run, "page"), "Viewing 1 thru 30 of 2339");
+    // Leaving redraws the game's own line over the cleared screen.
+    EXPECT_EQ(run.ScreenLine("back", 390), run.ScreenLine("waiting", 390));
+    EXPECT_NE(run.ScreenLine("back", 390).find("Total 0"), std::string::npos) << run.ScreenLine("back", 390);
+    EXPECT_EQ(run.Value("back", "zF"), "2");
+
+    EXPECT_EQ(run.Value("placing", "zF"), "1");
+    const std::string refused = run.ScreenLine("placing", 403);
+    EXPECT_EQ(refused.rfind("Your mind ain't right", 0), 0u) << refused;
+    EXPECT_EQ(refused.back(), '!');
+    EXPECT_EQ(run.Value("placing", "solNum"), "1");
 }
 
 TEST(Browser, ThreeByTwentyPagesTwoBoards) {
