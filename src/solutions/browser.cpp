@@ -130,6 +130,15 @@ void TakeOver(const unsigned char* rec) {
     takenNum = solNum;
 }
 
+// A loaded board has its whole stack; the piece in hand is gone. When
+// nothing was loaded the piece is still in hand, and its next commit must
+// still write where it was slid to.
+void ForgetPieceInHand() {
+    if (taken != Taken::kLoaded) return;
+    repick = 0;
+    slideF = 0;
+}
+
 void Limit() {
     if (solNum > solMax - 1) solNum = solMax - 1;
     if (solNum < 0) solNum = 0;
@@ -290,15 +299,13 @@ void SolBrowse() {
                 ReadNumber();
                 grab = 1;
                 SolRead();
-                repick = 0;
-                slideF = 0;
+                ForgetPieceInHand();
                 return Leave(remembered);
             case 'T':
                 grab = 1;
                 SolRead();
                 remembered = solNum;
-                repick = 0;
-                slideF = 0;
+                ForgetPieceInHand();
                 return Leave(remembered);
             case 'H':
                 hatch = -hatch;

@@ -464,6 +464,24 @@ TEST(Browser, DamagedFilesAreShownPlainlyLoadNothingAndStayAsTheyWere) {
     }
 }
 
+TEST(Browser, APieceInHandStaysInHandWhenNothingIsLoaded) {
+    // Piece #3 slid from its start and not yet committed; taking piece #1
+    // commits it where it lies.
+    const std::string slide = "3 <Right> <Right> <Down> ";
+    const auto plain = RunScript(slide + "1 <dump:next>");
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    const std::string damaged = std::string(36, '\xFF') + "\r\n";
+    for (const char* keys : {"<F2> T", "<F2> G <Enter>"}) {
+        for (const std::string& bytes : {std::string(), damaged}) {
+            SCOPED_TRACE(std::string(keys) + (bytes.empty() ? " empty file" : " damaged file"));
+            const auto run = RunScript(slide + keys + " 1 <dump:next>", With("6X10.SOL", bytes));
+            ASSERT_EQ(run.status, 0) << run.output;
+            EXPECT_EQ(run.Value("next", "progA"), plain.Value("next", "progA"));
+            EXPECT_EQ(run.Board("next"), plain.Board("next"));
+        }
+    }
+}
+
 TEST(Browser, AMissingFileIsSaidAndNotMade) {
     const auto run = RunScript("<F2> <dump:page> <Home> <PgUp> <dump:keys> T <dump:t> <F2> G 3 <Enter> <dump:g>");
     ASSERT_EQ(run.status, 0) << run.output;
