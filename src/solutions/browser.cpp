@@ -4,6 +4,10 @@
 // stamped only once RecordCheck has passed it.
 #include "solutions/browser.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +68,21 @@ const PageShape& Page() {
 enum class Taken { kNoFile, kNoRecord, kDamaged, kLoaded };
 Taken taken = Taken::kNoRecord;
 std::int32_t takenNum = 0;
+
+// Read only, and only a regular file: opening a pipe by that name must not
+// wait for a writer, and a directory or device holds no records.
+std::FILE* OpenForReading(const char* name) {
+    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
+}
 
 std::int32_t CountRecords(std::FILE* f) {
     if (std::fseek(f, 0, SEEK_END) != 0) return 0;
@@ -194,7 +213,7 @@ void SolRead() {
     ClearRect(kPageArea);
     if (grab == 1) taken = Taken::kNoRecord;
 
-    std::FILE* f = std::fopen(name, "rb");
+    std::FILE* f = OpenForReading(name);
     if (!f) {
         solMax = 0;  // not the count of some other board's file
         if (grab == 1) taken = Taken::kNoFile;

@@ -3,7 +3,11 @@
 // damaged file does (nothing, and says so).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -491,6 +495,30 @@ TEST(Browser, AMissingFileIsSaidAndNotMade) {
     EXPECT_EQ(run.ScreenLine("g", 403), "Cannot open [6X10].SOL file");
     EXPECT_EQ(run.Value("g", "progCt"), "0");
     EXPECT_FALSE(run.HasFile("6X10.SOL"));
+}
+
+TEST(Browser, APipeOrADirectoryByTheFilesNameIsNoFile) {
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipe" : "directory");
+        RunOptions o;
+        o.dir = (std::filesystem::temp_directory_path() /
+                 ("tessra-browser-" + std::string(pipe ? "pipe-" : "dir-") + std::to_string(::getpid())))
+                    .string();
+        std::filesystem::remove_all(o.dir);
+        std::filesystem::create_directories(o.dir);
+        const std::string name = o.dir + "/6X10.SOL";
+        if (pipe)
+            ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(name);
+        // No writer ever comes to the pipe: opening it must not wait for one.
+        const auto run = RunScript("<F2> <dump:page> T <dump:t>", o);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.ScreenLine("page", 403), "Cannot open [6X10].SOL file! Press ESC to continue.");
+        EXPECT_EQ(Range(run, "page"), "Viewing 0 thru 29 of 0");
+        EXPECT_EQ(run.ScreenLine("t", 403), "Cannot open [6X10].SOL file");
+        std::filesystem::remove_all(o.dir);
+    }
 }
 
 TEST(Browser, AnotherBoardsCountDoesNotCarryOverToAMissingFile) {
