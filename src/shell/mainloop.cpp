@@ -22,6 +22,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/tones.h"
+#include "solutions/browser.h"
 #include "solver/search.h"
 #include "solver/strip.h"
 #include "text/help.h"
@@ -37,9 +38,6 @@ palettetype palBor, palWg;
 char mess[60];
 
 namespace {
-
-// Features that come with their own modules; each is wired with one call.
-void SolutionsBrowser() {}      // F2
 
 // The joking replies: key, text, nickname suffix type.
 struct Reply {
@@ -360,7 +358,7 @@ void ExtendedKey(int code) {
             if (zF == 1)
                 Goof("Your mind ain't right", 2);
             else
-                SolutionsBrowser();
+                SolBrowse();
             return;
         case kF3: TwoPlayerStart(); return;
         case kF4: SurvivalStart(); return;

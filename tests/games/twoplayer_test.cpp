@@ -524,22 +524,26 @@ TEST(Wedgora, TheGameLineComesBackAfterAPage) {
     EXPECT_EQ(Marked(n, "passed"), 1 - Marked(n, "wait"));
 }
 
-TEST(Wedgora, HelpPagesBringBackTheSameFaceAndScores) {
-    // After a scored round: during a turn, and after a keep.
+TEST(Wedgora, FullScreenPagesBringBackTheSameFaceAndScores) {
+    // After a scored round: during a turn, and after a keep; the help pages
+    // and the solutions browser.
     const char* states[] = {"3 <Right> <Right> <Right> <Right>", "3 <Right> <Right> <Right> <Right> K"};
+    const char* pages[] = {"<F1> <dump:help> <PgDn> <Esc>", "<F2> <dump:help> <Esc>"};
     for (const char* keys : states) {
-        SCOPED_TRACE(keys);
-        const ScriptResult run = RunScript(std::string("<F3> <Enter> <Enter> 5 K N ") + keys +
-                                           " <dump:before> <F1> <dump:help> <PgDn> <Esc> <dump:after> 1 <dump:next>");
-        ASSERT_EQ(run.status, 0) << run.output;
-        ASSERT_NE(ScoresOf(run, "before"), (Scores{0, 0}));
-        EXPECT_EQ(run.ScreenLine("help", 390).find("WEDGORA"), std::string::npos) << "the page covers it";
-        EXPECT_EQ(run.ScreenLine("after", 390), run.ScreenLine("before", 390));
-        EXPECT_EQ(RoundBox(run, "after"), "RO 2");
-        EXPECT_EQ(run.Value("after", "zF"), run.Value("before", "zF"));
-        // The turn goes on from there: a new piece passes it, or starts it after a keep.
-        const bool kept = run.Value("before", "zF") == "5";
-        EXPECT_EQ(Marked(run, "next"), kept ? Marked(run, "before") : 1 - Marked(run, "before"));
+        for (const char* page : pages) {
+            SCOPED_TRACE(std::string(keys) + " / " + page);
+            const ScriptResult run = RunScript(std::string("<F3> <Enter> <Enter> 5 K N ") + keys + " <dump:before> " +
+                                               page + " <dump:after> 1 <dump:next>");
+            ASSERT_EQ(run.status, 0) << run.output;
+            ASSERT_NE(ScoresOf(run, "before"), (Scores{0, 0}));
+            EXPECT_EQ(run.ScreenLine("help", 390).find("WEDGORA"), std::string::npos) << "the page covers it";
+            EXPECT_EQ(run.ScreenLine("after", 390), run.ScreenLine("before", 390));
+            EXPECT_EQ(RoundBox(run, "after"), "RO 2");
+            EXPECT_EQ(run.Value("after", "zF"), run.Value("before", "zF"));
+            // The turn goes on from there: a new piece passes it, or starts it after a keep.
+            const bool kept = run.Value("before", "zF") == "5";
+            EXPECT_EQ(Marked(run, "next"), kept ? Marked(run, "before") : 1 - Marked(run, "before"));
+        }
     }
 }
 
