@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -245,15 +246,29 @@ TEST_F(RuggedUpdate, AFailedWriteSaysSoAndKeepsTheOldTable) {
     EXPECT_EQ(Read("RUGGED.TEN"), old);
     fs::remove("RUGGED.NEW");
 
-    // A read-only directory (root writes anyway, so only where it holds).
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access(".", W_OK) != 0) {
+    // A read-only directory, the table itself writable. Root writes there all
+    // the same, so as root the game ends in a child that has given up root.
+    fs::permissions("RUGGED.TEN", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                                    fs::perms::others_exec));
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        if (::access(".", W_OK) == 0) ::_exit(3);
         round = 7;
         TenRcrd();
-        EXPECT_TRUE(ReplyIs(ReadTextLine(403), "Cannot write RUGGED.TEN file", 0));
-        EXPECT_EQ(Read("RUGGED.TEN"), old);
+        const bool said = ReplyIs(ReadTextLine(403), "Cannot write RUGGED.TEN file", 0);
+        ::_exit(said && Read("RUGGED.TEN") == old ? 0 : 1);
     }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no message or the old table changed; 2, 3: no read-only directory";
     fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(Read("RUGGED.TEN"), old);
+    EXPECT_FALSE(fs::exists("RUGGED.NEW"));
 
     // A table that is there but cannot be opened is not replaced.
     fs::remove("RUGGED.TEN");

@@ -236,6 +236,10 @@ TEST(Tenacians, InterruptedSearchForfeitsOnlyWhenTheTurnIsForced) {
     ASSERT_EQ(arrow.status, 0) << arrow.output;
     EXPECT_TRUE(ReplyIs(arrow.ScreenLine("stopped", 403), "Illegal interference! Must press ALT+ \"A\"uto.", 0));
     EXPECT_EQ(arrow.Value("stopped", "inAuto"), "0");
+    // Two pieces were given up by then: the marker box counts four and the
+    // board was drawn 5 pixels smaller at each.
+    EXPECT_EQ(arrow.ScreenLine("stopped", 390), "ANN  4  Total 0  PTA 0.00          TENACIANS");
+    EXPECT_EQ(arrow.Value("stopped", "showSize"), "54");
     EXPECT_TRUE(ReplyIs(arrow.ScreenLine("forfeit", 403), "No points! Next player press \"N\"ew to continue.", 0));
     EXPECT_EQ(arrow.ScreenLine("forfeit", 390), "ANN  0  Total 0  PTA 0.00          TENACIANS");
     EXPECT_EQ(arrow.Value("forfeit", "zF"), "2");
