@@ -267,6 +267,22 @@ TEST(Tenacians, InterruptedSearchForfeitsOnlyWhenTheTurnIsForced) {
     }
 }
 
+TEST(Tenacians, TheTableDuringAPausedSearchCostsNothing) {
+    RunOptions options;
+    options.files = {{"RUGGED.TEN", "5.00   6BOB     15JUN94\r\n"}};
+    const ScriptResult run =
+        RunScript(StoppedBy("<F5>") + "<dump:table> x <dump:back> A N <dump:scored>", options);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.ScreenLine("table", 70), "1)  BOB        5.00        6     15JUN94");
+    // The game line comes back with the face; the turn goes on unscored.
+    EXPECT_EQ(run.ScreenLine("back", 390), "ANN  \x02  Total 0  PTA 0.00          TENACIANS");
+    EXPECT_TRUE(Contains(run.ScreenLine("back", 415), "RO 1"));
+    EXPECT_EQ(run.Value("back", "inAuto"), "1");
+    EXPECT_EQ(run.Value("back", "zF"), "1");
+    EXPECT_TRUE(Contains(run.ScreenLine("scored", 390), "Total 3  PTA 3.00")) << run.ScreenLine("scored", 390);
+    EXPECT_EQ(run.File("RUGGED.TEN"), "5.00   6BOB     15JUN94\r\n");
+}
+
 TEST(Tenacians, RefusalsOfTheGameKeys) {
     const ScriptResult run = RunScript(SignInKeys("ANN", "") +
                                        "<Alt+A> <dump:early> <F4> <dump:again> N <Alt+A> <dump:few> N <dump:fate> "
