@@ -267,6 +267,15 @@ TEST(Tenacians, InterruptedSearchForfeitsOnlyWhenTheTurnIsForced) {
     }
 }
 
+TEST(Tenacians, TheBoardShrinksNoFurtherThanTwoPixels) {
+    const ScriptResult run = RunScript(SignInKeys("ANN", "") + "N " + PlaceAll(kGivesUpThree) +
+                                       "< < < < < < < < <dump:small> <Alt+A> <poll:3> Z <dump:stopped>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.Value("small", "showSize"), "3");
+    EXPECT_EQ(run.Value("stopped", "showSize"), "2");
+    EXPECT_EQ(run.ScreenLine("stopped", 390), "ANN  4  Total 0  PTA 0.00          TENACIANS");
+}
+
 TEST(Tenacians, TheTableDuringAPausedSearchCostsNothing) {
     RunOptions options;
     options.files = {{"RUGGED.TEN", "5.00   6BOB     15JUN94\r\n"}};
