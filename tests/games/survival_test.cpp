@@ -251,17 +251,24 @@ TEST(Tenacians, InterruptedSearchForfeitsOnlyWhenTheTurnIsForced) {
         const char* keys;
         const char* reply;
         int type;
-    } goOn[] = {{"1 <dump:refused> A", "See how you are", 1},
-                {"! <dump:refused> A", "Definitely not clear on the concept", 1},
-                {"M <dump:refused>", "Store this new solution? \"Y\"es or \"N\"o", 0}};
+        bool paused;  // the refusal leaves the search paused
+    } goOn[] = {{"1 <dump:refused> A", "See how you are", 1, true},
+                {"X <dump:refused> A", "See how you are", 1, true},
+                {"! <dump:refused> A", "Definitely not clear on the concept", 1, true},
+                {"M <dump:refused>", "Store this new solution? \"Y\"es or \"N\"o", 0, false}};
     for (const auto& k : goOn) {
         SCOPED_TRACE(k.keys);
-        const ScriptResult run = RunScript(StoppedBy(k.keys) + " <dump:scored>");
+        const ScriptResult run = RunScript(StoppedBy("Z") + k.keys + " <dump:scored>");
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.Value("stopped", "inAuto"), "1");
         EXPECT_TRUE(ReplyIs(run.ScreenLine("refused", 403), k.reply, k.type)) << run.ScreenLine("refused", 403);
+        if (k.paused) {
+            EXPECT_EQ(run.Value("refused", "progA"), run.Value("stopped", "progA")) << "nothing was taken off";
+            EXPECT_EQ(run.Board("refused"), run.Board("stopped"));
+            EXPECT_EQ(run.Value("refused", "inAuto"), "1");
+        }
         // The search stored nothing yet: its question takes the last key.
-        const ScriptResult done = RunScript(StoppedBy(k.keys) + " N <dump:scored>");
+        const ScriptResult done = RunScript(StoppedBy("Z") + k.keys + " N <dump:scored>");
         EXPECT_TRUE(Contains(done.ScreenLine("scored", 390), "Total 3  PTA 3.00")) << done.ScreenLine("scored", 390);
         EXPECT_TRUE(ReplyIs(done.ScreenLine("scored", 403), "Count it!!! Press \"N\"ew to start next turn.", 0));
     }
