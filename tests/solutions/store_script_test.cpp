@@ -275,6 +275,7 @@ TEST(StoreScript, UnreadableFileKeepsEveryRecord) {
         ASSERT_EQ(::chown(out.c_str(), player, player), 0);
     }
     const int status = Spawn(dir, out, "<Alt+A> <dump:end> y <dump:after>", player);
+    if (status == 121) GTEST_SKIP() << "root here cannot become an unprivileged user";
     ASSERT_EQ(status, 0) << ReadFile(out / "output.log");
     EXPECT_EQ(Line(out, "end"), "Cannot open [6X10].SOL file");
     ::chmod((dir / "6X10.SOL").c_str(), 0600);
