@@ -92,10 +92,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     music = (how & 8) ? 1 : -1;
     zF = (how & 16) ? 1 : 0;
 
-    const Shape board = kBoards[data[0] % (sizeof kBoards / sizeof kBoards[0])];
-    rm = board.rows;
-    cm = board.cols;
-    Holes(1);
+    // The reset draws the whole piece strip: once per board shape is enough,
+    // and the grid it leaves is put back for every input on that shape.
+    constexpr int kShapes = static_cast<int>(sizeof kBoards / sizeof kBoards[0]);
+    const int shape = data[0] % kShapes;
+    static char resetGrid[kShapes][kGridStoreSize];
+    static bool known[kShapes];
+    rm = kBoards[shape].rows;
+    cm = kBoards[shape].cols;
+    if (!known[shape]) {
+        Holes(1);
+        std::memcpy(resetGrid[shape], gridStore, kGridStoreSize);
+        known[shape] = true;
+    }
+    std::memcpy(gridStore, resetGrid[shape], kGridStoreSize);
     const bool solution = Lay(data + 2);
 
     const Bytes before(data + 38, data + size);
