@@ -232,6 +232,16 @@ TEST(StoreScript, BoardStoredUnderOtherBytesIsKnown) {
     EXPECT_EQ(run.File("6X10.SOL"), variant);
 }
 
+TEST(StoreScript, FinishedBoardIsStoredByAltALater) {
+    // Refused at first, then offered again from the full board as it stands:
+    // the way a board finished by hand is stored.
+    const auto run = RunScript("<Alt+A> n <Alt+A> <dump:asked> y <dump:end>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.ScreenLine("asked", 403), "Store this new solution? \"Y\"es or \"N\"o");
+    EXPECT_EQ(run.ScreenLine("end", 403), "New solution stored");
+    EXPECT_EQ(run.File("6X10.SOL"), FirstRecord());
+}
+
 TEST(StoreScript, NoStackThatIsNotTheBoardReachesTheFile) {
     // Key runs that once left a second piece 12 on the board after a search.
     const char* const scripts[] = {
