@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -227,6 +228,9 @@ private:
 
     void PresentNow() {
         if (!texture_) return;
+        // The frame is paced from where its present began: a present that
+        // takes a third of the frame must not stretch every frame by that.
+        double began = NowMs();
         std::uint32_t rgb[16];
         platform::PaletteRGB(rgb);
         void* pixels = nullptr;
@@ -255,7 +259,17 @@ private:
         SDL_RenderPresent(renderer_);
         presented_ = platform::FrameVersion();
         exposed_ = false;
-        lastPresentMs_ = NowMs();
+        lastPresentMs_ = began;
+        if (countFrames_) CountFrame();
+    }
+
+    // TESSRA_FPS=1 prints to stderr how many frames each second presented.
+    void CountFrame() {
+        ++frames_;
+        if (lastPresentMs_ - countStartMs_ < 1000) return;
+        if (countStartMs_ > 0) std::fprintf(stderr, "fps %d\n", frames_);
+        countStartMs_ = lastPresentMs_;
+        frames_ = 0;
     }
 
     SDL_Window* window_ = nullptr;
@@ -267,6 +281,9 @@ private:
     double lastPresentMs_ = -1e9;
     bool exposed_ = false;
     bool fullscreen_ = false;
+    bool countFrames_ = SDL_getenv("TESSRA_FPS") != nullptr;
+    int frames_ = 0;
+    double countStartMs_ = 0;
 };
 
 }  // namespace
