@@ -6,6 +6,7 @@
 #include "model/grid.h"
 #include "shell/layout.h"
 #include "shell/settings.h"
+#include "solver/search.h"
 #include "solver/strip.h"
 #include "text/messages.h"
 
@@ -99,7 +100,10 @@ void Holes(int flag) {
         progCt = 0;
         repick = 0;
         slideF = 0;
+        // A search paused over the old board is over: its near misses must
+        // not count toward the next search's.
         inAuto = 0;
+        for (auto& g : got) g = 0;
 
         ClearRect(kBoardArea);
         Messages();

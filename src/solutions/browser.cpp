@@ -25,6 +25,7 @@
 #include "shell/settings.h"
 #include "solutions/record.h"
 #include "solutions/solfile.h"
+#include "solver/search.h"
 #include "solver/strip.h"
 #include "text/editor.h"
 #include "text/messages.h"
@@ -143,8 +144,9 @@ void TakeOver(const unsigned char* rec) {
     // The page stamp blanked the row ends; the next scan needs them.
     StampFrame();
     // The board is the player's now: a search that was paused over the old
-    // one has nothing left to go on with.
+    // one has nothing left to go on with, nor near misses to pass on.
     inAuto = 0;
+    for (auto& g : got) g = 0;
     taken = Taken::kLoaded;
     takenNum = solNum;
 }

@@ -316,6 +316,9 @@ TEST(Browser, GrabbingFromAPausedSearchEndsTheSearch) {
     // A search started on the loaded board finds it at once, as stored.
     const std::string known = run.ScreenLine("again", 403);
     EXPECT_EQ(known.rfind("Known Solution", 0), 0u) << known;
+    // It made no near misses: none of the abandoned search's are shown.
+    EXPECT_EQ(run.Value("t", "got"), "0 0 0 0");
+    EXPECT_EQ(run.ScreenLine("again", 470), "0      0      0");
 }
 
 std::string RecordFile(const unsigned char (&triples)[36]) {

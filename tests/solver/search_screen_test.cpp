@@ -37,6 +37,20 @@ TEST(SearchOnScreen, KeysStopItAndAResumesItToTheSameEnd) {
     EXPECT_EQ(run.ScreenLine("end", 470), "5      6      0");
 }
 
+TEST(SearchOnScreen, ABoardResetEndsAPausedSearchWithItsCounters) {
+    // N and the board change both reset the board under a paused search; the
+    // next search from the empty board counts its own near misses only.
+    for (const char* reset : {"N", "B 5 B 6"}) {
+        SCOPED_TRACE(reset);
+        const auto run = RunScript(std::string("<Alt+A> <poll:40> <Space> ") + reset + " <dump:reset> <Alt+A> <dump:end>");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.Value("reset", "got"), "0 0 0 0");
+        EXPECT_EQ(run.Board("end"), kFirst6x10);
+        EXPECT_EQ(run.Value("end", "got"), "5 6 0 0");
+        EXPECT_EQ(run.ScreenLine("end", 470), "5      6      0");
+    }
+}
+
 TEST(SearchOnScreen, APausedSearchKeepsItsCountersOnScreen) {
     const auto run = RunScript("<Alt+A> <poll:40> <Space> <dump:paused>");
     ASSERT_EQ(run.status, 0) << run.output;
