@@ -2,6 +2,8 @@
 // every slide, spin and flip, and committing it back into its stack entry.
 #include "manual/manual.h"
 
+#include <algorithm>
+
 #include "games/games.h"
 #include "manual/holes.h"
 #include "model/grid.h"
@@ -159,6 +161,29 @@ void ApplyBound(const Bound& b, int size, bool lclass, int* value) {
     }
 }
 
+// Grid rows lie one after another in storage, so a cell past the end of a
+// row lands at the start of the next one, and a cell left of column 0 at the
+// end of the row above. Where the board fills nearly the whole row (3X20)
+// such a cell would sit on another board cell, in the picture and in the
+// grid: the piece backs off as from the edge. Narrower boards never get here.
+void KeepOffBoardCellsOff() {
+    if (!IsPiece(Man) || Rot < 1 || Rot > 4) return;
+    int low = 99, high = -99;
+    for (const Offset& o : kShape[Man - 'a'][Rot - 1]) {
+        low = std::min(low, Cf + o.dc);
+        high = std::max(high, Cf + o.dc);
+    }
+    const int first = cm - kGridCols;  // the last column left of column 0 that is no board cell
+    const int last = kGridCols - 1;
+    if (low < first) {
+        Goof("Back off", 1);
+        Cf += first - low;
+    } else if (high > last) {
+        Goof("Back off", 1);
+        Cf -= high - last;
+    }
+}
+
 }  // namespace
 
 void Redun(int rn) {
@@ -289,6 +314,7 @@ void DrawProg() {
         Goof("Back off", 1);
         Cf = cm - 1;
     }
+    KeepOffBoardCellsOff();
 
     // Restamp what the lifted piece covered, top entry first.
     for (int k = progCt - 3; k >= 0; k -= 3) {

@@ -202,6 +202,8 @@ public:
 
     Headless(HeadlessOptions options, std::vector<Event> events)
         : options_(std::move(options)), events_(std::move(events)) {
+        for (std::size_t i = 0; i < events_.size(); ++i)
+            if (events_[i].kind != Event::kWait && events_[i].kind != Event::kPoll) lastAction_ = i + 1;
         StartSegment();
     }
 
@@ -223,6 +225,7 @@ public:
         if (keyPending_) return true;
         if (idle_) return NextKey(false);
         if (pollTarget_ >= 0 && PollCount() >= pollTarget_) return PollMoment();
+        if (pos_ >= lastAction_) ScriptEnds();
         return false;
     }
 
@@ -311,6 +314,22 @@ private:
         return false;
     }
 
+    // A poll outside the idle wait (a running search) after the last key,
+    // break, shot and dump: once any trailing wait has passed, the run ends
+    // here, as when the window is closed.
+    void ScriptEnds() {
+        while (pos_ < events_.size()) {
+            Event& e = events_[pos_];
+            if (e.kind == Event::kWait) {
+                if (!waitActive_) WaitStarts(e.seconds);
+                if (nowMs_ < waitUntilMs_) return;
+                waitActive_ = false;
+            }
+            ++pos_;
+        }
+        throw ProgramEnd{0};
+    }
+
     KeyStroke Consume() {
         KeyStroke k = events_[pos_].key;
         keyPending_ = false;
@@ -378,6 +397,7 @@ private:
     bool waitActive_ = false;
     double waitUntilMs_ = 0;
     long pollTarget_ = -1;
+    std::size_t lastAction_ = 0;  // just past the last key, break, shot or dump
 };
 
 }  // namespace
