@@ -58,11 +58,13 @@ TEST(StoreScript, FirstSolutionIsStoredAsRecordZeroAndKnownNextTime) {
 }
 
 TEST(StoreScript, ContinuousModeStoresEverySolutionUnasked) {
-    // The search never stops by itself here; the virtual clock ends the run.
+    // The search never stops by itself here: after 20 virtual seconds the
+    // script is over and the run ends at the search's next poll, as when the
+    // window is closed; the clock's limit is not needed.
     testing::RunOptions options;
     options.limit = 30;
-    const auto run = RunScript("W <F12> <Alt+A>", options);
-    EXPECT_EQ(run.status, 3) << run.output;
+    const auto run = RunScript("W <F12> <Alt+A> <wait:20>", options);
+    EXPECT_EQ(run.status, 0) << run.output;
     const std::string file = run.File("6X10.SOL");
     ASSERT_EQ(file.size() % 38, 0u);
     ASSERT_GE(file.size(), 2u * 38);
