@@ -28,6 +28,7 @@ struct Event {
 };
 
 DumpHook dumpHook = nullptr;
+IdleHook idleHook = nullptr;
 std::vector<ToneEvent> toneLog;
 bool limitReached = false;
 
@@ -229,7 +230,10 @@ public:
         return false;
     }
 
-    void IdleBegins() override { idle_ = true; }
+    void IdleBegins() override {
+        idle_ = true;
+        if (idleHook) idleHook();
+    }
     void IdleEnds() override { idle_ = false; }
     void Delay(unsigned ms) override { Advance(ms); }
     void Present() override { Advance(1000.0 / 60.0); }
@@ -419,6 +423,7 @@ bool UseHeadlessBackend(const HeadlessOptions& options, std::string* error) {
 bool MakeDefaultBackend() { return UseHeadlessBackend(HeadlessOptions{}, nullptr); }
 
 void SetDumpHook(DumpHook hook) { dumpHook = hook; }
+void SetIdleHook(IdleHook hook) { idleHook = hook; }
 const std::vector<ToneEvent>& ToneLog() { return toneLog; }
 double VirtualMs() { return headless ? headless->NowMs() : 0; }
 bool VirtualLimitReached() { return limitReached; }
