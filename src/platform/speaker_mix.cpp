@@ -12,6 +12,7 @@ constexpr float kVolume = 0.12f;
 constexpr float kRampSeconds = 0.004f;  // fade in and out, so starts and stops do not click
 constexpr double kSlackMs = 5;          // the tone clock follows the real one beyond this
 constexpr double kStallMs = 100;        // a callback this late starts the timing afresh
+constexpr double kLongestLatencyMs = 100;  // a run of tones may drift up to this
 
 struct Change {
     double ms;
@@ -33,13 +34,14 @@ struct Voice {
 struct Mix {
     double rate = 48000;
     double latency = 1024;  // samples
-    double window = 512;    // how far a change may drift from the latency
+    double window = 256;    // the least latency a run of tones may drift down to
     double rendered = 0;    // samples rendered so far
     bool timed = false;
     double blockMs = 0;     // the game's clock at the start of this block, smoothed
     double lastBlockMs = 0; // length of the block before
     bool placed = false;    // a change has been placed: the next keeps its distance
     double lastMs = 0, lastAt = 0;
+    unsigned lastHz = 0;
     bool pending = false;   // the next change, placed but not yet reached
     double pendingAt = 0;
     unsigned pendingHz = 0;
@@ -70,7 +72,9 @@ void TimeBlock(int n, double nowMs) {
 
 // The next change from the queue, placed on the sample count. Its distance
 // from the change before is kept exactly (that is the tone's length) as long
-// as the latency stays within its window; else it starts a new run of tones.
+// as the latency stays between half a block (a later change could not be
+// placed in time) and kLongestLatencyMs; else, and at the first sound after
+// a silence once the two clocks have drifted apart, it is placed afresh.
 bool TakeChange() {
     const unsigned h = head.load(std::memory_order_relaxed);
     if (h == tail.load(std::memory_order_acquire)) return false;
@@ -79,13 +83,17 @@ bool TakeChange() {
     double at = SampleAt(c.ms);
     if (mix.placed) {
         const double chained = mix.lastAt + (c.ms - mix.lastMs) * mix.rate / 1000;
-        if (std::fabs(chained - at) < mix.window) at = chained;
+        bool keep = chained > at - mix.latency + mix.window && chained < at + kLongestLatencyMs * mix.rate / 1000;
+        // A sound after a silence takes the drift up, so runs start afresh.
+        if (c.hz != 0 && mix.lastHz == 0 && std::fabs(chained - at) > mix.window / 2) keep = false;
+        if (keep) at = chained;
         at = std::max(at, mix.lastAt);
     }
     at = std::max(at, mix.rendered);
     mix.placed = true;
     mix.lastMs = c.ms;
     mix.lastAt = at;
+    mix.lastHz = c.hz;
     mix.pending = true;
     mix.pendingAt = at;
     mix.pendingHz = c.hz;
@@ -119,7 +127,7 @@ void MixReset(double rate, int block) {
     mix = Mix{};
     mix.rate = rate;
     mix.latency = kSpeakerLatencyBlocks * block;
-    mix.window = block;
+    mix.window = block / 2.0;
     head.store(0);
     tail.store(0);
 }
