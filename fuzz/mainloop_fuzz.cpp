@@ -4,16 +4,16 @@
 // every key the stack, the statuses and the grid must describe one board,
 // and every record the game has stored must pass the record check.
 //
-// Each byte is one script token: below 0xC0 a key of the table, from 0xC0 on
-// a <poll:N> (N = 1..64) that makes the next key stop a running search at its
-// N-th keyboard poll.
+// Each byte below 0xC0 is a key of the table. A running search takes the next
+// key at its next keyboard poll, or at its N-th when a byte from 0xC0 on
+// stands before the key (N = 1, 4, 9 .. 4096).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
+#include "fuzz_support.h"
 #include "games/games.h"
 #include "manual/consistency.h"
 #include "manual/holes.h"
@@ -93,16 +93,12 @@ int startHoleR[kHoleSlots], startHoleC[kHoleSlots];
 void FreshRun() {
     static bool once = false;
     if (!once) {
-        char dir[] = "/tmp/tessra-mainloop-fuzz-XXXXXX";
-        if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
+        fuzz::EnterScratchDir("mainloop");
         std::memcpy(startHoleR, r, sizeof r);
         std::memcpy(startHoleC, c, sizeof c);
         once = true;
     }
-    for (const BoardRow& row : kCatalogue) {
-        std::string name = row.name;
-        std::remove((name + ".SOL").c_str());
-    }
+    fuzz::ClearScratchDir();
     std::memset(checked, 0, sizeof checked);
     std::memcpy(r, startHoleR, sizeof r);
     std::memcpy(c, startHoleC, sizeof c);
@@ -149,18 +145,24 @@ void StartWithoutTitle() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;  // long runs add time, not new states
+    // Every key stops a running search at its next poll, unless a poll byte
+    // before it names a later one: a search never runs on past the next key.
     std::string script;
+    int polls = 1;
     for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] >= 0xC0)
-            script += "<poll:" + std::to_string(data[i] - 0xC0 + 1) + "> ";
-        else
-            script += std::string(kKeys[data[i] % kKeyCount]) + " ";
+        if (data[i] >= 0xC0) {
+            const int k = data[i] - 0xC0 + 1;
+            polls = k * k;
+            continue;
+        }
+        script += "<poll:" + std::to_string(polls) + "> " + kKeys[data[i] % kKeyCount] + " ";
+        polls = 1;
     }
     FreshRun();
     HeadlessOptions options;
     options.script = script;
     options.outDir = ".";
-    options.limitSeconds = 60;
+    options.limitSeconds = 30;
     std::string error;
     if (!UseHeadlessBackend(options, &error)) Broken(error.c_str());
     SetIdleHook(&AfterKey);
