@@ -5,22 +5,25 @@
 #include <cstdio>
 
 #include "games/games.h"
+#include "games/rugged.h"
+#include "games/survival.h"
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "manual/removal.h"
 #include "model/grid.h"
 #include "model/paint.h"
-#include "model/placement.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "shell/catalogue.h"
 #include "shell/keys.h"
 #include "shell/layout.h"
+#include "shell/saver.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/tones.h"
 #include "solver/search.h"
 #include "solver/strip.h"
+#include "text/help.h"
 #include "text/messages.h"
 
 namespace tessra {
@@ -35,14 +38,8 @@ char mess[60];
 namespace {
 
 // Features that come with their own modules; each is wired with one call.
-void HelpPages() {}             // F1
 void SolutionsBrowser() {}      // F2
 void TwoPlayerStart() {}        // F3
-void SurvivalStart() {}         // F4
-void RecordTable() {}           // F5
-void ScreenSaver() {}           // F6
-void SurvivalTurnStart() {}     // N between survival turns deals the pieces
-void SurvivalSearchStart() {}   // Alt+A with the six survival pieces placed
 
 // The joking replies: key, text, nickname suffix type.
 struct Reply {
@@ -89,10 +86,6 @@ int IndexIn(const char* keys, int kb) {
         if (keys[i] == kb) return i;
     return -1;
 }
-
-// Overlapping pieces leave a free-cell count that is no multiple of 5, or
-// more pieces on the stack than the covered cells account for.
-bool BoardInError() { return OLapChk() != 0 || progCt / 3 > 12 - dotTot / 5; }
 
 void IdleRemark() {
     PlayTones(kIdleTones);  // whatever music says: the player has been away
@@ -197,7 +190,7 @@ void NewKey() {
     } else if (zF == 2) {
         Beep(kNewBoardTones);
         Holes(1);
-        SurvivalTurnStart();
+        TencIn();
     } else if (zF == 4) {
         Holes(1);  // the player marked at F3 begins
         zF = 3;
@@ -270,12 +263,7 @@ void StartSearch() {
         Tenc();
         return;
     }
-    // Counted as built: in mode 3 the test leaves a faulty grid alone.
-    const int keepZ = zF;
-    zF = 3;
-    const bool wrong = BoardInError();
-    zF = keepZ;
-    if (wrong) {
+    if (BuiltBoardInError()) {
         Goof("Something must be wrong with the picture", 2);
         return;
     }
@@ -284,7 +272,7 @@ void StartSearch() {
             Goof("Place all six pieces first", 1);
             return;
         }
-        SurvivalSearchStart();
+        TencGo();
     }
     Redun(1);
     Holes(0);
@@ -367,7 +355,7 @@ void ExtendedKey(int code) {
             return;
         }
     switch (code) {
-        case kF1: HelpPages(); return;
+        case kF1: Help(); return;
         case kF2:
             if (zF == 1)
                 Goof("Your mind ain't right", 2);
@@ -376,7 +364,7 @@ void ExtendedKey(int code) {
             return;
         case kF3: TwoPlayerStart(); return;
         case kF4: SurvivalStart(); return;
-        case kF5: RecordTable(); return;
+        case kF5: RuggedShow(); return;
         case kF6:
             if (zF != 0)
                 Goof("I'll be back!", 0);
