@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kVolume = 0.12f;
 constexpr float kRampSeconds = 0.004f;  // fade in and out, so starts and stops do not click
-constexpr double kSlackMs = 5;          // the tone clock follows the real one beyond this
+constexpr double kSlackMs = 20;         // the tone clock follows the real one beyond this
 constexpr double kStallMs = 100;        // a callback this late starts the timing afresh
 constexpr double kLongestLatencyMs = 100;  // a run of tones may drift up to this
 

@@ -7,7 +7,7 @@
 namespace tessra::platform {
 
 // Latency between a change and its sound, in blocks of the callback.
-constexpr double kSpeakerLatencyBlocks = 2;
+constexpr double kSpeakerLatencyBlocks = 3;
 
 // Start (again) at `rate` samples per second with `block` samples per callback.
 void MixReset(double rate, int block);
@@ -20,7 +20,8 @@ void MixFill(float* out, int n, double nowMs);
 
 // The game's clock for tone stamps: the waits the game asked for, added up,
 // so that the slack of each real wait does not stretch a tone. It follows the
-// real clock whenever the two part by more than a few milliseconds.
+// real clock whenever the two part by more than 20 ms (a wait that overran
+// by more is the game being late, and the tone is late with it).
 double ToneClock(double realMs);
 // A wait of `ms` that began at tone-clock time `startMs` has ended.
 void ToneClockWaited(double startMs, double ms);
