@@ -7,6 +7,7 @@
 #include "games/games.h"
 #include "games/rugged.h"
 #include "games/survival.h"
+#include "games/twoplayer.h"
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "manual/removal.h"
@@ -21,6 +22,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/tones.h"
+#include "solutions/browser.h"
 #include "solver/search.h"
 #include "solver/strip.h"
 #include "text/help.h"
@@ -36,10 +38,6 @@ palettetype palBor, palWg;
 char mess[60];
 
 namespace {
-
-// Features that come with their own modules; each is wired with one call.
-void SolutionsBrowser() {}      // F2
-void TwoPlayerStart() {}        // F3
 
 // The joking replies: key, text, nickname suffix type.
 struct Reply {
@@ -198,7 +196,7 @@ void NewKey() {
         // The round ends; whoever made the last valid placement scores.
         if (zF == 5 || (zF == 3 && BoardInError())) {
             if (++pn > 1) pn = 0;
-            if (zF == 3) progCt -= 3;  // the faulty piece does not count
+            if (zF == 3) DropFaultyPiece();  // the faulty piece does not count
         }
         if (zF == 3 || zF == 5) {
             zF = 6;
@@ -360,7 +358,7 @@ void ExtendedKey(int code) {
             if (zF == 1)
                 Goof("Your mind ain't right", 2);
             else
-                SolutionsBrowser();
+                SolBrowse();
             return;
         case kF3: TwoPlayerStart(); return;
         case kF4: SurvivalStart(); return;
