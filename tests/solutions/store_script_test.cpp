@@ -261,9 +261,12 @@ TEST(StoreScript, NoStackThatIsNotTheBoardReachesTheFile) {
             EXPECT_TRUE(Tiles6x10(rec)) << script << ": a stored record is no solution";
             EXPECT_TRUE(seen.insert(rec).second) << script << ": stored twice";
         }
+        // Now that the keys after a solution move the real piece 12, the spin
+        // may lay it over others: the check before the search refuses then.
         const std::string line = run.ScreenLine("end", 403);
         EXPECT_TRUE(line == "Not a true solution: nothing stored" || line.rfind("Known Solution", 0) == 0 ||
-                    line.rfind("Store this", 0) == 0)
+                    line.rfind("Store this", 0) == 0 ||
+                    line.rfind("Something must be wrong with the picture", 0) == 0)
             << script << ": " << line;
     }
 }
