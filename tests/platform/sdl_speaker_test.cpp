@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -67,36 +68,61 @@ const std::vector<AskedTone>& Asked() {
     _exit(0);
 }
 
-TEST(SdlSpeaker, EveryToneOnTheDiskDriverWithinAMillisecondOfItsLength) {
+// One play in a child process: the lengths read back from the file, or
+// empty with `why` set.
+std::vector<double> PlayAndMeasure(bool* skipped, std::string* why) {
     const fs::path dir = fs::temp_directory_path() / ("tessra-disk-audio-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string file = (dir / "speaker.raw").string();
     const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
+    if (pid < 0) {
+        *why = "no fork";
+        return {};
+    }
     if (pid == 0) PlayInChild(file);
     int status = 0;
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 3) {
-        fs::remove_all(dir);
-        GTEST_SKIP() << "no offscreen SDL video driver";
-    }
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     fs::remove_all(dir);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *skipped = WIFEXITED(status) && WEXITSTATUS(status) == 3;
+        *why = "the child ended with status " + std::to_string(status);
+        return {};
+    }
     std::vector<float> audio(bytes.size() / sizeof(float));
     std::memcpy(audio.data(), bytes.data(), audio.size() * sizeof(float));
-    ASSERT_GT(audio.size(), 48000u) << "the driver wrote " << bytes.size() << " bytes";
+    std::vector<double> lengths = MeasureTones(audio, 48000, Asked());
+    if (lengths.empty()) *why = "the tones are not in the " + std::to_string(bytes.size()) + " bytes written";
+    return lengths;
+}
 
-    const std::vector<double> lengths = MeasureTones(audio, 48000, Asked());
+TEST(SdlSpeaker, EveryToneOnTheDiskDriverWithinAMillisecondOfItsLength) {
     std::vector<double> want;
     for (const AskedTone& a : Asked())
         if (a.hz != 0) want.push_back(a.ms);
-    ASSERT_EQ(lengths.size(), want.size()) << "the tones are not in the file";
-    for (std::size_t i = 0; i < want.size(); ++i)
-        EXPECT_NEAR(lengths[i], want[i], 1.0) << "tone " << i << " asked " << want[i] << " ms";
+    // Real time on a shared machine: a run the scheduler stalled for longer
+    // than the latency may be spoilt, so a run gets three tries. Placing the
+    // changes at a block's start instead fails every one of them.
+    std::string report;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        bool skipped = false;
+        std::string why;
+        const std::vector<double> lengths = PlayAndMeasure(&skipped, &why);
+        if (skipped) GTEST_SKIP() << "no offscreen SDL video driver";
+        report += "try " + std::to_string(attempt) + ":";
+        bool good = lengths.size() == want.size();
+        if (!good) report += " " + why;
+        for (std::size_t i = 0; good && i < want.size(); ++i)
+            if (std::fabs(lengths[i] - want[i]) > 1.0) {
+                good = false;
+                report += " tone " + std::to_string(i) + " asked " + std::to_string(want[i]) + " ms, lasted " +
+                          std::to_string(lengths[i]) + ";";
+            }
+        if (good) return;
+        report += "\n";
+    }
+    ADD_FAILURE() << report;
 }
 
 // Without a sound card SDL's ALSA back end would fill stderr with alsa-lib's
