@@ -160,6 +160,9 @@ void Auto() {
     // Whatever happened to the board since the last scan, start from a fresh
     // snapshot.
     pastlast = 0;
+    // A survival turn is scored at its solution: searching past it would take
+    // the player's pieces off and cost the points.
+    const bool goesOn = continu == 1 && zF != 1;
     for (;;) {
         tF = 0;
         // One pass of forward moves and take-backs until the board is full or
@@ -173,7 +176,7 @@ void Auto() {
         if (dotTot == 0 && ssave == 0) {
             solutionStore();
             for (auto& g : got) g = 0;
-            if (continu != 1) {
+            if (!goesOn) {
                 inAuto = 0;
                 Messages();
             }
@@ -182,7 +185,7 @@ void Auto() {
             DecodeEntry(&progA[33], &Man, &Rot, &Rf, &Cf);
         }
         // The screen saver shows each solution before it searches on.
-        if (continu == 1 && tF != 1 && ssave == 0) {
+        if (goesOn && tF != 1 && ssave == 0) {
             dotTot = 1;
             continue;
         }

@@ -182,6 +182,30 @@ TEST(Tenacians, EachPieceGivenUpCostsAPoint) {
     }
 }
 
+TEST(Tenacians, ContinuousModeStillScoresTheTurnAtItsSolution) {
+    // F12 before the game: the point search must not go on past the solution
+    // it finds and take the player's pieces off.
+    struct Case {
+        const char* name;
+        std::string base;
+        int points;
+    };
+    const Case cases[] = {{"kept", SolutionBase(), 6}, {"two off", PlaceAll(kGivesUpTwo), 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScriptResult run = RunScript("<F12> " + SignInKeys("ANN", "") + "N " + c.base + "<Alt+A> <dump:scored>");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.Value("scored", "continu"), "1");
+        EXPECT_TRUE(ReplyIs(run.ScreenLine("scored", 403), "Count it!!! Press \"N\"ew to start next turn.", 0))
+            << run.ScreenLine("scored", 403);
+        EXPECT_TRUE(Contains(run.ScreenLine("scored", 390), "ANN  " + std::to_string(c.points) + "  Total"))
+            << run.ScreenLine("scored", 390);
+        EXPECT_TRUE(Full(run.Board("scored")));
+        EXPECT_EQ(run.Value("scored", "zF"), "2");
+        EXPECT_EQ(run.Value("scored", "inAuto"), "0");
+    }
+}
+
 TEST(Tenacians, TheFourthPieceGivenUpEndsTheTurnWithTwoLeft) {
     const ScriptResult run = RunScript(SignInKeys("ANN", "") + "N " + PlaceAll(kTwoPieceRule) +
                                        "<Alt+A> <dump-at-pause:tone> <dump:scored> <shot:scored>");
