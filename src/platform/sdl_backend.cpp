@@ -269,13 +269,16 @@ private:
         if (countFrames_) CountFrame();
     }
 
-    // TESSRA_FPS=1 prints to stderr how many frames each second presented.
+    // TESSRA_FPS=1 prints to stderr the frames presented per second, over
+    // spans of a second or more (longer when the picture stood still).
     void CountFrame() {
+        const double span = lastPresentMs_ - countStartMs_;
+        if (span >= 1000) {
+            if (countStartMs_ > 0) std::fprintf(stderr, "fps %.1f\n", frames_ * 1000.0 / span);
+            countStartMs_ = lastPresentMs_;
+            frames_ = 0;
+        }
         ++frames_;
-        if (lastPresentMs_ - countStartMs_ < 1000) return;
-        if (countStartMs_ > 0) std::fprintf(stderr, "fps %d\n", frames_);
-        countStartMs_ = lastPresentMs_;
-        frames_ = 0;
     }
 
     SDL_Window* window_ = nullptr;
