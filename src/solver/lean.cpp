@@ -585,6 +585,8 @@ void RunPass(int& tF) {
             bool found = fit(depth);
             for (;;) {
                 if (tF == 3) {
+                    if (found) stamp(*L.form, L.at, '.');  // off the board, as in Pass
+                    setStatus(np, *np == 'u' ? 'a' : 'b');
                     tF = 1;
                     replaced = true;
                     break;

@@ -117,6 +117,10 @@ void Pass(int& tF) {
             Validfy(man, rf, cf);
             for (;;) {
                 if (tF == 3) {
+                    // The survival turn ends with this piece off the board:
+                    // not left where the scan found it, and back in the pool.
+                    if (pastlast == 0) DrawMan(Man, Rf, Cf, Rot, '.');
+                    *nxMan_P = *nxMan_P == 'u' ? 'a' : 'b';
                     tF = 1;
                     replaced = true;
                     break;

@@ -9,6 +9,7 @@
 #include "games/survival_support.h"
 #include "model/pieces.h"
 #include "shell/shell_support.h"
+#include "support/dump_check.h"
 #include "support/run_script.h"
 
 namespace tessra {
@@ -218,6 +219,22 @@ TEST(Tenacians, TheFourthPieceGivenUpEndsTheTurnWithTwoLeft) {
     const auto board = run.Board("scored");
     EXPECT_TRUE(InPlace(board, kTwoPieceRule[0]));
     EXPECT_TRUE(InPlace(board, kTwoPieceRule[1]));
+}
+
+TEST(Tenacians, LeavingAfterTheTwoPieceRuleLeavesABoardThePuzzleCanUse) {
+    // The turn ends with a third piece taken off; once the game is left, the
+    // piece statuses, the stack, the grid and the piece in hand must agree, and
+    // a slide must move a piece that lies on the board.
+    const ScriptResult run = RunScript(SignInKeys("ANN", "") + "N " + PlaceAll(kTwoPieceRule) +
+                                       "<Alt+A> <dump:scored> <Esc> <Esc> <dump:left> <Up> <dump:slid>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.Value("scored", "progCt"), "6");
+    EXPECT_EQ(testing::DumpFault(run, "scored"), "");
+    EXPECT_EQ(run.Value("left", "zF"), "0");
+    EXPECT_EQ(testing::DumpFault(run, "left"), "");
+    EXPECT_EQ(testing::DumpFault(run, "slid"), "");
+    const std::string top = run.Value("left", "progA").substr(run.Value("left", "progA").rfind(' ') + 1);
+    EXPECT_EQ(run.Value("left", "Man"), top.substr(0, 1));
 }
 
 TEST(Tenacians, AveragesArePointsPerRound) {
