@@ -255,7 +255,16 @@ void StartSearch() {
         return;
     }
     if (cheat == 1) {
-        // The turn's search was interrupted: the turn is over, without points.
+        // The turn's search was interrupted: the turn is over, without points,
+        // and what lies above the bottom two pieces comes off the board.
+        while (progCt > 6) {
+            char man;
+            int rot, rf, cf;
+            DecodeEntry(&progA[progCt - 3], &man, &rot, &rf, &cf);
+            DrawMan(man, rf, cf, rot, '.');
+            StatusOf(man) = StatusOf(man) == 'u' ? 'a' : 'b';
+            progCt -= 3;
+        }
         progCt = 6;
         tenPrg = 0;
         Tenc();

@@ -271,6 +271,25 @@ std::string StoppedBy(const std::string& key) {
     return SignInKeys("ANN", "") + "N " + PlaceAll(kGivesUpThree) + "<Alt+A> <poll:3> " + key + " <dump:stopped> ";
 }
 
+TEST(Tenacians, AForfeitedTurnLeavesOnlyTheBottomTwoPieces) {
+    // The pieces the forfeit drops from the stack leave the grid and go back
+    // to the pool, so the board agrees with the stack, also once the game is
+    // left for the puzzle.
+    const ScriptResult run = RunScript(StoppedBy("<Left>") + "<Alt+A> <dump:forfeit> <Esc> <Esc> <dump:left>");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.Value("forfeit", "progCt"), "6");
+    EXPECT_EQ(testing::DumpFault(run, "forfeit"), "");
+    EXPECT_EQ(testing::DumpFault(run, "left"), "");
+    const auto board = run.Board("forfeit");
+    EXPECT_TRUE(InPlace(board, kGivesUpThree[0]));
+    EXPECT_TRUE(InPlace(board, kGivesUpThree[1]));
+    int covered = 0;
+    for (const std::string& row : board) covered += static_cast<int>(std::count_if(row.begin(), row.end(), [](char c) {
+        return c >= 'a' && c <= 'x';
+    }));
+    EXPECT_EQ(covered, 10);
+}
+
 TEST(Tenacians, InterruptedSearchForfeitsOnlyWhenTheTurnIsForced) {
     // An arrow is interference: the search is over and Alt+A takes the turn.
     const ScriptResult arrow = RunScript(StoppedBy("<Left>") + "<Alt+A> <dump:forfeit>");
