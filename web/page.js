@@ -17,7 +17,7 @@ var TessraPage = (function () {
   // What the page's tests read: the kind of wait under way, the main loop's
   // idle state, keys handed over and taken, the palette last shown, tones.
   var status = {
-    wait: null, idle: false, keysSent: 0, keysTaken: 0, presents: 0,
+    wait: null, sleepMs: 0, idle: false, keysSent: 0, keysTaken: 0, presents: 0,
     palette: null, tones: [], ended: null, notices: []
   };
 
@@ -78,6 +78,7 @@ var TessraPage = (function () {
 
   function sleep(ms, kind) {
     status.wait = kind;
+    status.sleepMs = ms;
     return new Promise(function (resolve) {
       var timer = 0;
       function finish() {

@@ -1,0 +1,266 @@
+// The game in a web page, driven by keys in headless Chromium and compared
+// with the headless back end of the desktop build: what the canvas shows
+// must be the very picture the desktop game draws for the same keys.
+//   node --test web/page.test.mjs   (after building build/ and build-web/)
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from './serve.mjs';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..');
+const nativeDir = process.env.TESSRA_BUILD || join(root, 'build');
+const webDir = process.env.TESSRA_WEB_BUILD || join(root, 'build-web');
+const browserPath = process.env.TESSRA_CHROMIUM || '/usr/bin/chromium';
+const W = 640, H = 480;
+
+let server, browser, context, page, url, work;
+const problems = [];  // console errors and uncaught exceptions of every page
+
+// --- The desktop build's pictures for the same keys ---
+
+function freshDir(withShipped) {
+  const dir = mkdtempSync(join(work, 'run-'));
+  if (withShipped)
+    for (const f of readdirSync(join(root, 'data')))
+      if (f.endsWith('.SOL')) copyFileSync(join(root, 'data', f), join(dir, f));
+  return dir;
+}
+
+// Runs the headless program in DIR (its working directory) from SCRIPT.
+function headless(dir, script) {
+  const r = spawnSync(join(nativeDir, 'tessra-headless'), ['-', '--raw', '--out', dir, '--minute', '0'],
+                      { cwd: dir, input: script, encoding: 'utf8' });
+  assert.equal(r.status, 0, `headless run failed: ${r.stderr}`);
+  return {
+    shot: (name) => new Uint8Array(readFileSync(join(dir, name + '.idx'))),
+    dump: (name) => readFileSync(join(dir, name + '.txt'), 'latin1'),
+    file: (name) => new Uint8Array(readFileSync(join(dir, name))),
+    tones: () => readFileSync(join(dir, 'tones.txt'), 'utf8').trim().split('\n').filter(Boolean)
+      .map((line) => Number(line.split(' ')[1])),
+  };
+}
+
+function dumpValue(dump, key) {
+  const line = dump.split('\n').find((l) => l.startsWith(key + ' '));
+  assert.ok(line, `no ${key} in the dump`);
+  return line.slice(key.length + 1);
+}
+
+// --- The page ---
+
+// Noon, as the headless runner's clock starts: the minute decides the
+// nicknames the game draws.
+function noonClock() {
+  const Real = Date;
+  const noon = new Real();
+  noon.setHours(12, 0, 0, 0);
+  const offset = noon.getTime() - Real.now();
+  class Noon extends Real {
+    constructor(...args) {
+      if (args.length) super(...args);
+      else super(Real.now() + offset);
+    }
+    static now() { return Real.now() + offset; }
+  }
+  window.Date = Noon;
+  // Whether each key reached the page with the browser's own use stopped.
+  window.keyLog = [];
+  window.addEventListener('keydown', (e) => window.keyLog.push([e.code, e.defaultPrevented]));
+}
+
+// The game waits for a key, every key handed over has been taken, and so the
+// canvas holds the finished picture.
+async function settled() {
+  await page.waitForFunction(() => {
+    const s = TessraPage.status;
+    return s.keysTaken === s.keysSent && (s.wait === 'key' || (s.idle && s.wait === 'delay'));
+  }, null, { timeout: 60000 });
+}
+
+async function keys(...names) {
+  for (const k of names) await page.keyboard.press(k);
+  await settled();
+}
+
+// For each canvas pixel, the palette entries (bit i: entry i) whose colour it
+// shows, under the palette the page last drew with.
+async function canvasIndexes() {
+  const b64 = await page.evaluate(() => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    const pal = TessraPage.status.palette;
+    const masks = new Uint16Array(640 * 480);
+    for (let i = 0; i < masks.length; ++i) {
+      const rgb = (data[4 * i] << 16) | (data[4 * i + 1] << 8) | data[4 * i + 2];
+      let m = 0;
+      for (let k = 0; k < 16; ++k) if (pal[k] === rgb) m |= 1 << k;
+      masks[i] = m;
+    }
+    let s = '';
+    const bytes = new Uint8Array(masks.buffer);
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  });
+  const buf = Buffer.from(b64, 'base64');
+  return new Uint16Array(buf.buffer, buf.byteOffset, W * H);
+}
+
+function assertSamePicture(masks, idx, what) {
+  assert.equal(idx.length, W * H, `${what}: reference is not 640x480`);
+  let bad = 0, first = -1;
+  for (let i = 0; i < W * H; ++i)
+    if (!((masks[i] >> idx[i]) & 1)) {
+      if (first < 0) first = i;
+      ++bad;
+    }
+  assert.equal(bad, 0, `${what}: ${bad} pixels differ, the first at x=${first % W} y=${Math.floor(first / W)}` +
+               (first >= 0 ? ` (desktop colour ${idx[first]}, canvas entries mask ${masks[first]})` : ''));
+}
+
+async function screenText() { return page.evaluate(() => TessraPage.screenText()); }
+
+// The board as the canvas shows it: each cell's commonest colour, named by
+// the piece that has that colour in the desktop picture.
+function boardFromCanvas(masks, idx, dump) {
+  const rm = Number(dumpValue(dump, 'rm')), cm = Number(dumpValue(dump, 'cm'));
+  const s = Number(dumpValue(dump, 'showSize'));
+  const rows = dump.split('\n').slice(0, rm);
+  const left = Math.floor((639 - s * cm) / 2), top = Math.floor((389 - s * rm) / 2);
+  const commonest = (pick, r, c) => {
+    const count = new Map();
+    for (let y = top + r * s + 1; y < top + r * s + s; ++y)
+      for (let x = left + c * s + 1; x < left + c * s + s; ++x) {
+        const v = pick(y * W + x);
+        count.set(v, (count.get(v) || 0) + 1);
+      }
+    return [...count.entries()].sort((a, b) => b[1] - a[1])[0][0];
+  };
+  const letterOf = new Map();
+  for (let r = 0; r < rm; ++r)
+    for (let c = 0; c < cm; ++c) {
+      const colour = commonest((i) => idx[i], r, c);
+      const known = letterOf.get(colour);
+      assert.ok(known === undefined || known === rows[r][c], `two pieces share colour ${colour}`);
+      letterOf.set(colour, rows[r][c]);
+    }
+  const read = [];
+  for (let r = 0; r < rm; ++r) {
+    let line = '';
+    for (let c = 0; c < cm; ++c) {
+      const mask = commonest((i) => masks[i], r, c);
+      const colours = [...letterOf.keys()].filter((k) => (mask >> k) & 1);
+      line += colours.length === 1 ? letterOf.get(colours[0]) : '?';
+    }
+    read.push(line);
+  }
+  return { read, rows };
+}
+
+async function openPage() {
+  await page.goto(url);
+  await page.waitForFunction(() => TessraPage.status.presents > 0 && TessraPage.status.wait === 'delay' &&
+                             TessraPage.status.sleepMs === 2500, null, { timeout: 30000 });
+}
+
+before(async () => {
+  work = mkdtempSync(join(tmpdir(), 'tessra-web-'));
+  server = await serve(webDir);
+  url = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({ executablePath: browserPath, args: ['--no-sandbox'] });
+  context = await browser.newContext({ viewport: { width: 1280, height: 1000 } });
+  await context.addInitScript(noonClock);
+  page = await context.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+test('the page starts with the title and then the main screen of the desktop game', async () => {
+  const titleFile = join(work, 'title.idx');
+  const r = spawnSync(join(nativeDir, 'tessra-title-frame'), [titleFile], { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  await openPage();
+  assertSamePicture(await canvasIndexes(), new Uint8Array(readFileSync(titleFile)), 'title');
+
+  await settled();
+  const ref = headless(freshDir(true), '<shot:main>\n');
+  assertSamePicture(await canvasIndexes(), ref.shot('main'), 'main screen');
+  // The canvas is drawn one pixel per pixel, scaled by whole steps.
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return [c.width, c.height, c.getBoundingClientRect().width, c.getBoundingClientRect().height];
+  });
+  assert.deepEqual(size, [640, 480, 1280, 960]);
+  assert.deepEqual(problems, []);
+});
+
+test('typed keys reach the game: Alt+A finds the first 6X10 solution, known from the shipped file', async () => {
+  await keys('Alt+KeyA');
+  const ref = headless(freshDir(true), '<Alt+A> <shot:solved> <dump:solved>\n');
+  const masks = await canvasIndexes();
+  const { read, rows } = boardFromCanvas(masks, ref.shot('solved'), ref.dump('solved'));
+  assert.deepEqual(read, rows);
+  assert.ok(rows.every((row) => /^[a-x]{10}$/.test(row)), `not a full board: ${rows.join('/')}`);
+  assertSamePicture(masks, ref.shot('solved'), 'solved board');
+  assert.match(await screenText(), /Known Solution/);
+  // The speaker played what the desktop game plays.
+  const tones = await page.evaluate(() => TessraPage.status.tones.map((t) => t[1]));
+  assert.deepEqual(tones, ref.tones());
+  // Keys the browser has uses of its own are the game's while the page has focus.
+  await keys('F1');
+  await keys('Escape');
+  await keys('Control+KeyS', 'Alt+KeyF', 'F10', 'Tab', 'ArrowDown');
+  const log = await page.evaluate(() => window.keyLog);
+  assert.ok(log.length >= 7);
+  for (const [code, prevented] of log) assert.ok(prevented, `${code} went on to the browser`);
+  await page.keyboard.press('Control+KeyC');
+  await page.waitForFunction(() => /DOS desperately tries to interrupt!/.test(TessraPage.screenText()));
+  assert.deepEqual(problems, []);
+});
+
+test('a stored solution is still known after the page is reloaded', async () => {
+  const dir = freshDir(true);
+  await openPage();  // a fresh game: the keys so far drew nicknames
+  await settled();
+  await keys('KeyB', 'Digit8', 'Escape', 'Alt+KeyA');
+  assert.match(await screenText(), /Store this new solution\? "Y"es or "N"o/);
+  await keys('KeyY');
+  const first = headless(dir, 'B 8 <Esc> <Alt+A> Y <shot:stored>\n');
+  assertSamePicture(await canvasIndexes(), first.shot('stored'), 'solution stored');
+  const kept = await page.evaluate(() => localStorage.getItem('tessra/file/8X8.SOL'));
+  assert.ok(kept, 'the new file is not in the browser storage');
+  assert.deepEqual(new Uint8Array(Buffer.from(kept, 'base64')), first.file('8X8.SOL'));
+
+  await openPage();
+  await settled();
+  await keys('KeyB', 'Digit8', 'Escape', 'Alt+KeyA');
+  const second = headless(dir, 'B 8 <Esc> <Alt+A> <shot:known>\n');
+  assertSamePicture(await canvasIndexes(), second.shot('known'), 'known solution');
+  assert.match(await screenText(), /Known Solution/);
+  assert.deepEqual(problems, []);
+});
+
+test('quitting plays the exit animation, then the page says the game has ended', async () => {
+  await openPage();
+  await settled();
+  await keys('KeyQ', 'KeyQ');
+  const ref = headless(freshDir(true), 'Q Q <shot:exit>\n');
+  assertSamePicture(await canvasIndexes(), ref.shot('exit'), 'exit animation');
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => TessraPage.status.ended !== null);
+  const line = await page.evaluate(() => {
+    const e = document.getElementById('ended');
+    return e.hidden ? '' : e.textContent;
+  });
+  assert.match(line, /Tessra has ended/);
+  assert.deepEqual(problems, []);
+});
