@@ -5,9 +5,12 @@ namespace tessra {
 int cheat = 0;
 int tenPrg = 0;
 int pn = 0;
+int round = 1;
+float gmTot[4];
+char name1[10];
+char name2[10];
 
-// The two-player and survival games fill these in when they arrive.
+// The two-player game fills this in when it arrives.
 void WG() {}
-void Tenc() {}
 
 }  // namespace tessra

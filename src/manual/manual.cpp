@@ -3,6 +3,7 @@
 #include "manual/manual.h"
 
 #include "games/games.h"
+#include "games/survival.h"
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "model/pieces.h"
@@ -60,10 +61,8 @@ unsigned char* FindEntry(char letter) {
 // than the covered cells account for (one lying on top of another).
 bool BoardInError() { return OLapChk() != 0 || progCt / 3 > 12 - dotTot / 5; }
 
-// The derived games' own events; their modules take these over.
-void RedunGameLines() {}
+// The two-player game's own event; its module takes this over.
 void RedunRoundHint() {}
-void RedunGameEnd() {}
 
 void LeaveSearchTone() {
     if (music != 1) return;

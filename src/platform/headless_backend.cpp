@@ -20,12 +20,16 @@ namespace {
 using platform::KeyStroke;
 
 struct Event {
-    enum Kind { kKey, kBreak, kWait, kShot, kDump, kPoll } kind;
+    enum Kind { kKey, kBreak, kWait, kShot, kDump, kPoll, kShotAtPause, kDumpAtPause } kind;
     KeyStroke key{0, 0};
     double seconds = 0;
     long polls = 0;
     std::string name;
 };
+
+// A delay of this length or more is a pause that at-pause tokens wait for.
+constexpr unsigned kPauseMs = 1000;
+constexpr int kNeverPausedStatus = 4;
 
 DumpHook dumpHook = nullptr;
 std::vector<ToneEvent> toneLog;
@@ -148,12 +152,15 @@ bool ParseToken(const std::string& tok, Event* e, std::string* why) {
         e->polls = n;
         return true;
     }
-    if (kind == "shot" || kind == "dump") {
+    if (kind == "shot" || kind == "dump" || kind == "shot-at-pause" || kind == "dump-at-pause") {
         if (!ValidName(arg)) {
             *why = "names are letters, digits, '_', '-' and '.'";
             return false;
         }
-        e->kind = kind == "shot" ? Event::kShot : Event::kDump;
+        e->kind = kind == "shot"            ? Event::kShot
+                  : kind == "dump"          ? Event::kDump
+                  : kind == "shot-at-pause" ? Event::kShotAtPause
+                                            : Event::kDumpAtPause;
         e->name = arg;
         return true;
     }
@@ -228,7 +235,10 @@ public:
 
     void IdleBegins() override { idle_ = true; }
     void IdleEnds() override { idle_ = false; }
-    void Delay(unsigned ms) override { Advance(ms); }
+    void Delay(unsigned ms) override {
+        if (ms >= kPauseMs) PauseBegins();
+        Advance(ms);
+    }
     void Present() override { Advance(1000.0 / 60.0); }
 
     void Tone(unsigned hz) override { toneLog.push_back({nowMs_, hz}); }
@@ -284,11 +294,35 @@ private:
                     if (!blocking) return false;
                     platform::ServiceBreak();
                     break;
+                case Event::kShotAtPause:
+                case Event::kDumpAtPause:
+                    NeverPaused(e);
                 case Event::kKey:
                     keyPending_ = true;
                     return true;
             }
         }
+    }
+
+    // The pause a screen stands for never came: the program wants a key, and
+    // the keys stand behind the token.
+    [[noreturn]] void NeverPaused(const Event& e) {
+        std::fprintf(stderr, "tessra-headless: <%s-at-pause:%s> never fired: the program waited for a key first\n",
+                     e.kind == Event::kShotAtPause ? "shot" : "dump", e.name.c_str());
+        throw ProgramEnd{kNeverPausedStatus};
+    }
+
+    // A long pause starts: the at-pause token that stands next takes it, and
+    // what follows the token counts from here.
+    void PauseBegins() {
+        if (keyPending_ || pos_ >= events_.size()) return;
+        Event& e = events_[pos_];
+        if (e.kind != Event::kShotAtPause && e.kind != Event::kDumpAtPause) return;
+        Event now = e;
+        now.kind = e.kind == Event::kShotAtPause ? Event::kShot : Event::kDump;
+        Capture(now);
+        ++pos_;
+        StartSegment();
     }
 
     // A <poll:N> moment: what stands before the key happens now.
@@ -300,6 +334,7 @@ private:
                 keyPending_ = true;
                 return true;
             }
+            if (e.kind == Event::kShotAtPause || e.kind == Event::kDumpAtPause) return false;
             ++pos_;
             if (e.kind == Event::kShot || e.kind == Event::kDump) Capture(e);
             if (e.kind == Event::kBreak) {
@@ -324,7 +359,9 @@ private:
     void StartSegment() {
         pollTarget_ = -1;
         for (std::size_t i = pos_; i < events_.size(); ++i) {
-            if (events_[i].kind == Event::kKey || events_[i].kind == Event::kBreak) break;
+            const Event::Kind k = events_[i].kind;
+            if (k == Event::kKey || k == Event::kBreak || k == Event::kShotAtPause || k == Event::kDumpAtPause)
+                break;
             if (events_[i].kind == Event::kPoll) pollTarget_ = PollCount() + events_[i].polls;
         }
     }

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "games/games.h"
+#include "games/rugged.h"
+#include "games/survival.h"
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "manual/removal.h"
@@ -38,11 +40,7 @@ namespace {
 void HelpPages() {}             // F1
 void SolutionsBrowser() {}      // F2
 void TwoPlayerStart() {}        // F3
-void SurvivalStart() {}         // F4
-void RecordTable() {}           // F5
 void ScreenSaver() {}           // F6
-void SurvivalTurnStart() {}     // N between survival turns deals the pieces
-void SurvivalSearchStart() {}   // Alt+A with the six survival pieces placed
 
 // The joking replies: key, text, nickname suffix type.
 struct Reply {
@@ -197,7 +195,7 @@ void NewKey() {
     } else if (zF == 2) {
         Beep(kNewBoardTones);
         Holes(1);
-        SurvivalTurnStart();
+        TencIn();
     } else if (zF == 4) {
         Holes(1);  // the player marked at F3 begins
         zF = 3;
@@ -284,7 +282,7 @@ void StartSearch() {
             Goof("Place all six pieces first", 1);
             return;
         }
-        SurvivalSearchStart();
+        TencGo();
     }
     Redun(1);
     Holes(0);
@@ -376,7 +374,7 @@ void ExtendedKey(int code) {
             return;
         case kF3: TwoPlayerStart(); return;
         case kF4: SurvivalStart(); return;
-        case kF5: RecordTable(); return;
+        case kF5: RuggedShow(); return;
         case kF6:
             if (zF != 0)
                 Goof("I'll be back!", 0);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "games/games.h"
+#include "games/survival.h"
 #include "model/grid.h"
 #include "model/paint.h"
 #include "model/placement.h"
@@ -49,11 +50,7 @@ void SurvivalGiveUp(int& tF) {
         tF = 3;
     } else if (progCt <= tenPrg) {
         tenPrg -= 3;
-        ClearRect(kTurnMarker);
-        setcolor(13);
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", tenPrg / 3);
-        outtextxy(0, 0, text);
+        TenMarkCount(tenPrg / 3);
         ClearRect(kBoardArea);
         showSize = std::max(2, showSize - 5);
         Show();

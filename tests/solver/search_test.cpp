@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -359,13 +360,17 @@ TEST_F(SearchTest, SurvivalTurnEndsWhenTheFourthPieceIsGivenUp) {
     cheat = 1;
     tenPrg = 18;
     showSize = 30;
+    static int smallest;
+    smallest = showSize;
+    showWatch = [] { smallest = std::min(smallest, showSize); };
     Start();
     ASSERT_EQ(dotTot, 30);
     Auto();
     EXPECT_EQ(progCt, 6);
     EXPECT_EQ(tenPrg, 0);
     EXPECT_EQ(cheat, 0) << "the turn is scored";
-    EXPECT_EQ(showSize, 20) << "the board shrank at each of the two counted give-ups";
+    EXPECT_EQ(smallest, 20) << "the board shrank at each of the two counted give-ups";
+    EXPECT_EQ(showSize, brdMax) << "the scored turn shows the board whole again";
     EXPECT_EQ(stored.size(), 0u);
     EXPECT_EQ(passes, 0);
 }

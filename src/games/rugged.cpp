@@ -1,0 +1,219 @@
+// RUGGED.TEN: twelve 25-byte records, best first, and the table F5 shows.
+#include "games/rugged.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
+
+#include "games/games.h"
+#include "games/survival.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "shell/layout.h"
+#include "shell/settings.h"
+#include "solver/strip.h"
+#include "manual/manual.h"
+#include "text/messages.h"
+
+namespace tessra {
+
+namespace {
+
+constexpr const char* kFileName = "RUGGED.TEN";
+// The new table is written here in full and then renamed over the old one,
+// so a failed write never leaves a torn table behind.
+constexpr const char* kNewFileName = "RUGGED.NEW";
+
+constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+bool LineEnd(unsigned char b) { return b == '\r' || b == '\n'; }
+
+// At most `max` bytes from `at`, up to the end of the file or a line end.
+int Field(const unsigned char* file, long length, long at, int max, char* out) {
+    int n = 0;
+    while (n < max && at + n < length && !LineEnd(file[at + n])) {
+        out[n] = static_cast<char>(file[at + n]);
+        ++n;
+    }
+    out[n] = 0;
+    return n;
+}
+
+// Only the table's own bytes matter; anything after them is ignored.
+long ReadFile(std::FILE* f, unsigned char buffer[kRuggedFileSize]) {
+    return static_cast<long>(std::fread(buffer, 1, kRuggedFileSize, f));
+}
+
+bool WriteNewTable(const unsigned char image[kRuggedFileSize]) {
+    std::FILE* f = std::fopen(kNewFileName, "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(image, 1, kRuggedFileSize, f) == kRuggedFileSize;
+    ok = std::fflush(f) == 0 && ok;
+#if __has_include(<unistd.h>)
+    ok = ok && fsync(fileno(f)) == 0;
+#endif
+    ok = std::fclose(f) == 0 && ok;
+    ok = ok && std::rename(kNewFileName, kFileName) == 0;
+    if (!ok) std::remove(kNewFileName);
+    return ok;
+}
+
+void Complain(const char* text) {
+    Goof(text, 0);
+    delay(5000);  // the end of the game clears the message line next
+}
+
+}  // namespace
+
+void RuggedDate(const struct date& d, char out[8]) {
+    const int month = d.da_mon >= 1 && d.da_mon <= 12 ? d.da_mon : 1;
+    int day = d.da_day;
+    if (day < 0 || day > 99) day = 0;
+    int year = d.da_year % 100;  // 2100 must not widen the record
+    if (year < 0) year += 100;
+    std::snprintf(out, 8, "%2d%3s%2d", day, kMonths[month - 1], year);
+}
+
+void RuggedRecord(float average, int rounds, const char* name, const char* dateText,
+                  char out[kRuggedTextSize + 1]) {
+    // Each field keeps its width, so the record stays 23 characters.
+    if (rounds > 9999) rounds = 9999;
+    if (rounds < 0) rounds = 0;
+    if (!(average >= 0)) average = 0;
+    if (average > 9.99f) average = 9.99f;
+    char text[64];
+    std::snprintf(text, sizeof text, "%1.2f%4d%-8.8s%.7s", static_cast<double>(average), rounds, name,
+                  dateText);
+    std::memset(out, ' ', kRuggedTextSize);
+    const std::size_t n = std::strlen(text);
+    std::memcpy(out, text, n < kRuggedTextSize ? n : kRuggedTextSize);
+    out[kRuggedTextSize] = 0;
+}
+
+void RuggedRead(const unsigned char* file, long length, RuggedTable table) {
+    for (int i = 0; i <= kRuggedRecords; ++i) {
+        std::memset(table[i], ' ', kRuggedTextSize);
+        table[i][kRuggedTextSize] = 0;
+    }
+    for (int i = 0; i < kRuggedRecords; ++i) {
+        const long at = static_cast<long>(i) * kRuggedRecordSize;
+        // A record ends at 23 bytes or at a line end; the rest of it is blank.
+        for (int k = 0; k < kRuggedTextSize && at + k < length && !LineEnd(file[at + k]); ++k)
+            table[i][k] = static_cast<char>(file[at + k]);
+    }
+}
+
+void RuggedInsert(RuggedTable table, const char* record) {
+    int i = kRuggedRecords - 1;
+    while (i >= 0 && std::memcmp(record, table[i], kRuggedTextSize) > 0) {
+        std::memcpy(table[i + 1], table[i], kRuggedTextSize + 1);
+        --i;
+    }
+    std::memcpy(table[i + 1], record, kRuggedTextSize);
+    table[i + 1][kRuggedTextSize] = 0;
+}
+
+void RuggedImage(const RuggedTable table, unsigned char out[kRuggedFileSize]) {
+    for (int i = 0; i < kRuggedRecords; ++i) {
+        unsigned char* rec = out + i * kRuggedRecordSize;
+        std::memcpy(rec, table[i], kRuggedTextSize);
+        rec[kRuggedTextSize] = '\r';
+        rec[kRuggedTextSize + 1] = '\n';
+    }
+}
+
+int RuggedLines(const unsigned char* file, long length, RuggedLine lines[kRuggedRecords]) {
+    int n = 0;
+    for (; n < kRuggedRecords; ++n) {
+        const long at = static_cast<long>(n) * kRuggedRecordSize;
+        if (at >= length) break;
+        RuggedLine& line = lines[n];
+        Field(file, length, at + 8, 8, line.name);
+        Field(file, length, at, 4, line.average);
+        Field(file, length, at + 4, 4, line.rounds);
+        Field(file, length, at + 16, 7, line.date);
+    }
+    return n;
+}
+
+void TenRcrd() {
+    struct date today;
+    getdate(&today);
+    char dateText[8];
+    RuggedDate(today, dateText);
+
+    unsigned char file[kRuggedFileSize];
+    long length = 0;
+    if (std::FILE* f = std::fopen(kFileName, "r+b")) {
+        length = ReadFile(f, file);
+        std::fclose(f);
+    } else if (errno != ENOENT) {
+        // There but not ours to change (or not readable): leave it alone.
+        Complain("Cannot open RUGGED.TEN file");
+        return;
+    }
+    RuggedTable table;
+    RuggedRead(file, length, table);
+
+    const int players = pyMax == 2 ? 2 : 1;
+    for (int t = 0; t < players; ++t) {
+        // The turns player t has completed; the round in play is not one.
+        if (players == 1 || (t == 0 && pn == 0) || (t == 1 && pn == 1)) --round;
+        const char* name = t == 0 ? name1 : name2;
+        char record[kRuggedTextSize + 1];
+        RuggedRecord(round > 0 ? gmTot[t] / static_cast<float>(round) : 0.0f, round, name, dateText,
+                     record);
+        RuggedInsert(table, record);
+    }
+
+    unsigned char image[kRuggedFileSize];
+    RuggedImage(table, image);
+    if (!WriteNewTable(image)) Complain("Cannot write RUGGED.TEN file");
+}
+
+void RuggedShow() {
+    if (zF == 3 || zF == 5) {
+        Goof("We know no Wedgora masters", 1);
+        return;
+    }
+    std::FILE* f = std::fopen(kFileName, "rb");
+    if (!f) {
+        Goof("Cannot open RUGGED.TEN file! Need qualifying game.", 0);
+        return;
+    }
+    unsigned char file[kRuggedFileSize];
+    const long length = ReadFile(f, file);
+    std::fclose(f);
+
+    ClearRect(kWholeScreen);
+    setcolor(14);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
+    outtextxy(170, 0, "RUGGED TENACIANS");
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    outtextxy(260, 50, "PTA      Rounds");
+    setcolor(13);
+    RuggedLine lines[kRuggedRecords];
+    const int shown = RuggedLines(file, length, lines);
+    for (int i = 0; i < shown; ++i) {
+        char text[80];
+        std::snprintf(text, sizeof text, "%2d)  %.8s   %.4s     %.4s     %.7s", i + 1, lines[i].name,
+                      lines[i].average, lines[i].rounds, lines[i].date);
+        outtextxy(130, 70 + 30 * i, text);
+    }
+    setcolor(14);
+    outtextxy(150, 442, "(At least 6 rounds needed to qualify)");
+    outtextxy(220, 455, "Press any key to exit");
+
+    if (getch() == 0) getch();
+    ClearRect(kWholeScreen);
+    if (zF != 0) Redun(2);
+    Messages();
+    ShowMen();
+}
+
+}  // namespace tessra

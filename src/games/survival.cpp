@@ -1,0 +1,193 @@
+// Tenacians: the deal, the turn's point search, the scoring and the game line.
+#include "games/survival.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "games/games.h"
+#include "games/rugged.h"
+#include "manual/manual.h"
+#include "model/grid.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "shell/layout.h"
+#include "shell/settings.h"
+#include "shell/tones.h"
+#include "solver/strip.h"
+#include "text/editor.h"
+#include "text/messages.h"
+
+namespace tessra {
+
+int pyMax = 1;
+int zw1 = 10;
+
+namespace {
+
+constexpr Tone kNoPointsTone[] = {{30, 1300}};
+
+constexpr Rect kPlayer1Line{0, 390, 250, 399};
+
+int NameWidth(const char* name) { return 9 * static_cast<int>(std::strlen(name)); }
+
+Rect Player2Line() { return {442 - NameWidth(name2), 390, 639, 399}; }
+Rect MarkerBox() { return {zw1, 390, zw1 + 10, 399}; }
+
+void DrawPlayerLine(const Rect& line, const char* name, float total, float average) {
+    ClearRect(line);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s     Total %.0f  PTA %.2f", name, total, average);
+    outtextxy(0, 0, text);
+}
+
+// Drawn over whatever the box showed before.
+void Mark(const char* text) {
+    ClearRect(MarkerBox());
+    setcolor(13);
+    outtextxy(0, 0, text);
+}
+
+// The turn is over: the board was completed, or the stack came down to the
+// two pieces that end a turn without points.
+bool TurnScored() { return dotTot == 0 || (progCt == 6 && zF == 1); }
+
+}  // namespace
+
+void TenMarkFace() { Mark("\x02"); }
+
+void TenMarkCount(int count) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", count);
+    Mark(text);
+}
+
+void SignIn() {
+    Messages();
+    Goof("Type in Stage Name for Contestant #1 then press ENTER", 0);
+    setcolor(9);
+    GraphicEcho(name1, 1, 390, 8, 65, 122);
+    if (zF == 3) Goof("Type in Alias for Contestant #2 then press ENTER", 0);
+    if (zF == 2) Goof("Type in Contestant #2 or press ENTER again for 1 player", 0);
+    setcolor(9);
+    GraphicEcho(name2, 500, 390, 8, 65, 122);
+    for (float& total : gmTot) total = 0;
+    round = 1;
+}
+
+void SurvivalStart() {
+    if (zF == 3 || zF == 5) {
+        Goof("\"ESC\"ape Wedgora first", 1);
+        return;
+    }
+    if (zF == 1 || zF == 2) {
+        Goof("Press \"ESC\"ape to quit Tenacians", 0);
+        return;
+    }
+    showSize = brdMax;
+    zF = 2;
+    SignIn();
+    if (name1[0] == 0) std::strcpy(name1, "Z");
+    pyMax = name2[0] != 0 ? 2 : 1;
+    pn = 0;
+    dotTot = 1;
+    zw1 = NameWidth(name1) + 10;
+    Goof("Press \"N\"ew to shuffle and start or \"ESC\"ape back to TESSRA.", 0);
+    Tenc();
+}
+
+void TencIn() {
+    zF = 1;
+    cheat = 0;
+    showF = 0;
+    prevMan = '.';
+    // A piece drawn twice is drawn again, so exactly six go.
+    for (int out = 0; out < 6;) {
+        const int k = rand() % 12;
+        if (nxManA[k] == 'z') continue;
+        nxManA[k] = 'z';
+        ++out;
+    }
+    RedunGameLines();
+    Messages();
+    ShowMen();
+}
+
+void TencGo() {
+    cheat = 1;
+    tenPrg = 18;
+    // The dealt-out pieces join the search's pool; the chiral ones may flip.
+    for (int k = 0; k < 12; ++k)
+        if (nxManA[k] == 'z') nxManA[k] = std::strchr("fhijkl", 'a' + k) ? 'b' : 'a';
+    TenMarkCount(6);
+}
+
+void Tenc() {
+    static float pta[2];
+    if (pn == 0 && round == 1 && dotTot == 1) pta[0] = pta[1] = 0;
+
+    const bool scored = TurnScored();
+    if (scored) {
+        inAuto = 0;
+        showSize = brdMax;
+        Messages();
+        if (cheat == 1 || progCt == 6) {
+            Goof(cheat == 1 ? "No points! Next player press \"N\"ew to continue."
+                            : "Two piece rule! No points! Press \"N\"ew for next turn.",
+                 0);
+            Beep(kNoPointsTone);
+        } else {
+            Goof("Count it!!! Press \"N\"ew to start next turn.", 0);
+        }
+        cheat = 0;
+        gmTot[pn] += static_cast<float>(tenPrg / 3);
+        pta[pn] = gmTot[pn] / static_cast<float>(round);
+    }
+
+    setcolor(9);
+    if (pn == 0 || dotTot == 1) DrawPlayerLine(kPlayer1Line, name1, gmTot[0], pta[0]);
+    if ((pn == 1 || dotTot == 1) && pyMax == 2) DrawPlayerLine(Player2Line(), name2, gmTot[1], pta[1]);
+    TenMarkFace();
+
+    if (scored) {
+        TenMarkCount(tenPrg / 3);
+        zF = 2;
+        if (++pn > pyMax - 1) {
+            pn = 0;
+            ++round;
+        }
+        zw1 = pn == 0 ? NameWidth(name1) + 10 : 450;
+    }
+}
+
+void RedunGameLines() {
+    if (zF == 1 || zF == 2) {
+        // Drawn as if no turn had ended, so nothing is scored twice.
+        dotTot = 1;
+        const int keep = progCt;
+        progCt = 1;
+        Tenc();
+        progCt = keep;
+        ClearRect(kBoardLabel);
+        setcolor(round > 6 ? 14 : 9);  // from round 7 on the players qualify
+        char text[16];
+        std::snprintf(text, sizeof text, "RO %d", round);
+        outtextxy(0, 0, text);
+    } else if (zF >= 3 && zF <= 5) {
+        // WG marks player pn and steps on: step back so the same player stays marked.
+        if (--pn < 0) pn = 1;
+        WG();
+    }
+}
+
+void RedunGameEnd() {
+    TencGo();
+    if (round > 6) {
+        TenRcrd();
+    } else {
+        Goof("Didn't hang long enough to be considered rugged", 1);
+        delay(3000);
+    }
+    cheat = 0;
+}
+
+}  // namespace tessra
