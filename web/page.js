@@ -190,38 +190,71 @@ var TessraPage = (function () {
   // A stored name is a plain file name of the game's folder, nothing else.
   function safeName(name) { return /^[A-Za-z0-9_][A-Za-z0-9_.-]{0,63}$/.test(name); }
 
-  function keep(path) {
-    if (!gameDir || path.lastIndexOf(gameDir + '/', 0) !== 0) return;
+  // The storage key of a file of the game's folder; null for anything else.
+  function storeKey(path) {
+    if (!gameDir || typeof path !== 'string' || path.lastIndexOf(gameDir + '/', 0) !== 0) return null;
     var name = path.slice(gameDir.length + 1);
-    if (!safeName(name)) return;
+    return safeName(name) ? kStorePrefix + name : null;
+  }
+
+  function keep(path) {
+    var key = storeKey(path);
+    if (!key) return;
     try {
-      localStorage.setItem(kStorePrefix + name, toBase64(FS.readFile(path)));
+      localStorage.setItem(key, toBase64(FS.readFile(path)));
     } catch (e) {
-      notice('This browser did not keep ' + name + ' (' + e.name + '): it is lost when the page closes.');
+      notice('This browser did not keep ' + key.slice(kStorePrefix.length) + ' (' + e.name +
+             '): it is lost when the page closes.');
     }
+  }
+
+  function forget(path) {
+    var key = storeKey(path);
+    if (!key) return;
+    try {
+      localStorage.removeItem(key);
+    } catch (e) {}
   }
 
   // The player's own files replace the shipped ones of the same name; from
   // now on every file the game closes after writing is kept.
   function restoreFiles(dir) {
     gameDir = dir;
+    var keys = [];
     try {
-      for (var i = 0; i < localStorage.length; ++i) {
-        var key = localStorage.key(i);
-        if (key.lastIndexOf(kStorePrefix, 0) !== 0) continue;
-        var name = key.slice(kStorePrefix.length);
-        if (!safeName(name)) continue;
-        FS.writeFile(dir + '/' + name, fromBase64(localStorage.getItem(key)));
-      }
+      for (var i = 0; i < localStorage.length; ++i) keys.push(localStorage.key(i));
     } catch (e) {
       notice('The files of earlier visits could not be read (' + e.name + ').');
     }
-    var closeStream = FS.close;
+    keys.forEach(function (key) {
+      if (key.lastIndexOf(kStorePrefix, 0) !== 0) return;
+      var name = key.slice(kStorePrefix.length);
+      if (!safeName(name)) return;
+      try {
+        FS.writeFile(dir + '/' + name, fromBase64(localStorage.getItem(key)));
+      } catch (e) {
+        notice('The kept copy of ' + name + ' could not be read (' + e.name + ').');
+      }
+    });
+    // A file written, renamed over another (a table replaced whole) or
+    // removed is kept as it now stands.
+    var closeStream = FS.close, renamePath = FS.rename, unlinkPath = FS.unlink;
     FS.close = function (stream) {
       var path = stream.path;
       var written = (stream.flags & 3) !== 0;  // opened for writing
       var result = closeStream.call(FS, stream);
-      if (written && path) keep(path);
+      if (written) keep(path);
+      return result;
+    };
+    FS.rename = function (from, to) {
+      var result = renamePath.call(FS, from, to);
+      forget(from);
+      keep(to);
+      return result;
+    };
+    FS.unlink = function (path) {
+      var result = unlinkPath.call(FS, path);
+      forget(path);
       return result;
     };
   }
@@ -242,6 +275,9 @@ var TessraPage = (function () {
     status: status, open: open, close: close, show: show, nextFrame: nextFrame, sleep: sleep,
     idle: idle, keyTaken: keyTaken, tone: tone, restoreFiles: restoreFiles, ended: ended,
     screenText: function () { return UTF8ToString(Module._tessra_web_screen_text()); },
-    frame: function () { return HEAPU8.slice(Module._tessra_web_frame(), Module._tessra_web_frame() + kW * kH); }
+    frame: function () {
+      var at = Module._tessra_web_frame();
+      return HEAPU8.slice(at, at + kW * kH);
+    }
   };
 })();

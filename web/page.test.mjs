@@ -5,7 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -121,6 +121,17 @@ function assertSamePicture(masks, idx, what) {
                (first >= 0 ? ` (desktop colour ${idx[first]}, canvas entries mask ${masks[first]})` : ''));
 }
 
+// The colour indexes of the game's own picture in the page.
+async function pageFrame() {
+  const b64 = await page.evaluate(() => {
+    const bytes = TessraPage.frame();
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  });
+  return new Uint8Array(Buffer.from(b64, 'base64'));
+}
+
 async function screenText() { return page.evaluate(() => TessraPage.screenText()); }
 
 // The board as the canvas shows it: each cell's commonest colour, named by
@@ -185,14 +196,14 @@ after(async () => {
 });
 
 test('the page starts with the title and then the main screen of the desktop game', async () => {
-  const titleFile = join(work, 'title.idx');
-  const r = spawnSync(join(nativeDir, 'tessra-title-frame'), [titleFile], { encoding: 'utf8' });
-  assert.equal(r.status, 0, r.stderr);
+  const ref = headless(freshDir(true), '<shot-at-pause:title> <shot:main>\n');
   await openPage();
-  assertSamePicture(await canvasIndexes(), new Uint8Array(readFileSync(titleFile)), 'title');
+  const title = await canvasIndexes();
+  assertSamePicture(title, ref.shot('title'), 'title');
+  // The canvas shows the game's own picture through the palette in force.
+  assertSamePicture(title, await pageFrame(), 'title frame');
 
   await settled();
-  const ref = headless(freshDir(true), '<shot:main>\n');
   assertSamePicture(await canvasIndexes(), ref.shot('main'), 'main screen');
   // The canvas is drawn one pixel per pixel, scaled by whole steps.
   const size = await page.evaluate(() => {
@@ -246,6 +257,30 @@ test('a stored solution is still known after the page is reloaded', async () => 
   const second = headless(dir, 'B 8 <Esc> <Alt+A> <shot:known>\n');
   assertSamePicture(await canvasIndexes(), second.shot('known'), 'known solution');
   assert.match(await screenText(), /Known Solution/);
+  assert.deepEqual(problems, []);
+});
+
+test('a table written beside the old one and renamed over it is kept too', async () => {
+  const dir = freshDir(true);
+  const table = Buffer.alloc(12 * 25, ' ');
+  for (let i = 0; i < 12; ++i) {
+    table.write(`${i + 1}) PLAYER${i}`.padEnd(23).slice(0, 23), i * 25, 'latin1');
+    table.write('\r\n', i * 25 + 23, 'latin1');
+  }
+  writeFileSync(join(dir, 'RUGGED.TEN'), table);
+  const ref = headless(dir, '<F5> <shot:table>\n');
+  // As the game replaces its table: the new one in full, then renamed.
+  const kept = await page.evaluate((b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    FS.writeFile('/tessra/RUGGED.NEW', bytes);
+    FS.rename('/tessra/RUGGED.NEW', '/tessra/RUGGED.TEN');
+    return Object.keys(localStorage).filter((k) => k.startsWith('tessra/file/RUGGED')).sort();
+  }, table.toString('base64'));
+  assert.deepEqual(kept, ['tessra/file/RUGGED.TEN']);
+  await openPage();
+  await settled();
+  await keys('F5');
+  assertSamePicture(await canvasIndexes(), ref.shot('table'), 'record table');
   assert.deepEqual(problems, []);
 });
 
