@@ -2,11 +2,19 @@
 # Installs what is missing (Debian), builds, then starts the game or runs the tests.
 #   bash setup.sh          build and play
 #   bash setup.sh test     build and run every test, then again under sanitizers
+#   bash setup.sh web      build the web page and serve it at http://localhost:8000/
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 mode=${1:-run}
 
 packages=(g++ make cmake pkg-config libsdl2-dev hershey-fonts-data libgtest-dev libbenchmark-dev)
+
+# --- web page: packages (modes web and test) ---
+if [ "$mode" = web ] || [ "$mode" = test ]; then
+  packages+=(emscripten chromium)
+  command -v npm >/dev/null || packages+=(npm)
+fi
+# --- end of the web page's packages ---
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -29,6 +37,23 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build" -j"$jobs"
 
+# --- web page: build and test (build-web/, web/) ---
+# Debian's Emscripten with its prebuilt system libraries; nothing is fetched
+# at build time. The page's tests drive the system's Chromium through
+# playwright-core, which downloads no browser of its own.
+web_build() {
+  export NODE_PATH=/usr/share/nodejs  # Emscripten's own JavaScript tools live there
+  cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+  cmake --build "$root/build-web" -j"$jobs" "$@"
+}
+web_test() {
+  web_build --target tessra-web
+  [ -d "$root/web/node_modules/playwright-core" ] || npm ci --prefix "$root/web" --no-audit --no-fund
+  TESSRA_BUILD="$root/build" TESSRA_WEB_BUILD="$root/build-web" node --test "$root/web/page.test.mjs"
+}
+# --- end of the web page's build and test ---
+
 case "$mode" in
   run)
     # The player's data directory, seeded with the shipped solutions it lacks.
@@ -49,9 +74,14 @@ case "$mode" in
     cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_ASAN=ON
     cmake --build "$root/build-asan" -j"$jobs"
     ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -E 'Shipped'
+    web_test  # the web page in headless Chromium
+    ;;
+  web)
+    web_build
+    exec node "$root/web/serve.mjs" "$root/build-web" 8000 localhost
     ;;
   *)
-    echo "usage: bash setup.sh [run|test]" >&2
+    echo "usage: bash setup.sh [run|test|web]" >&2
     exit 2
     ;;
 esac

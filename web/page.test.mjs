@@ -7,14 +7,14 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
-const nativeDir = process.env.TESSRA_BUILD || join(root, 'build');
-const webDir = process.env.TESSRA_WEB_BUILD || join(root, 'build-web');
+const nativeDir = resolve(process.env.TESSRA_BUILD || join(root, 'build'));
+const webDir = resolve(process.env.TESSRA_WEB_BUILD || join(root, 'build-web'));
 const browserPath = process.env.TESSRA_CHROMIUM || '/usr/bin/chromium';
 const W = 640, H = 480;
 
@@ -71,6 +71,12 @@ function noonClock() {
   // Whether each key reached the page with the browser's own use stopped.
   window.keyLog = [];
   window.addEventListener('keydown', (e) => window.keyLog.push([e.code, e.defaultPrevented]));
+  // Bytes out of the page.
+  window.toBase64 = (bytes) => {
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  };
 }
 
 // The game waits for a key, every key handed over has been taken, and so the
@@ -100,10 +106,7 @@ async function canvasIndexes() {
       for (let k = 0; k < 16; ++k) if (pal[k] === rgb) m |= 1 << k;
       masks[i] = m;
     }
-    let s = '';
-    const bytes = new Uint8Array(masks.buffer);
-    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(s);
+    return toBase64(new Uint8Array(masks.buffer));
   });
   const buf = Buffer.from(b64, 'base64');
   return new Uint16Array(buf.buffer, buf.byteOffset, W * H);
@@ -123,12 +126,7 @@ function assertSamePicture(masks, idx, what) {
 
 // The colour indexes of the game's own picture in the page.
 async function pageFrame() {
-  const b64 = await page.evaluate(() => {
-    const bytes = TessraPage.frame();
-    let s = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(s);
-  });
+  const b64 = await page.evaluate(() => toBase64(TessraPage.frame()));
   return new Uint8Array(Buffer.from(b64, 'base64'));
 }
 
@@ -181,7 +179,7 @@ before(async () => {
   work = mkdtempSync(join(tmpdir(), 'tessra-web-'));
   server = await serve(webDir);
   url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({ executablePath: browserPath, args: ['--no-sandbox'] });
+  browser = await chromium.launch({ executablePath: browserPath, args: ['--no-sandbox', '--disable-dev-shm-usage'] });
   context = await browser.newContext({ viewport: { width: 1280, height: 1000 } });
   await context.addInitScript(noonClock);
   page = await context.newPage();
