@@ -8,6 +8,9 @@ root=$(cd "$(dirname "$0")" && pwd)
 mode=${1:-run}
 
 packages=(g++ make cmake pkg-config libsdl2-dev hershey-fonts-data libgtest-dev libbenchmark-dev)
+if [ "$mode" = test ]; then
+  packages+=(clang libclang-rt-dev)  # libFuzzer for the fuzz pass
+fi
 
 # --- web page: packages (modes web and test) ---
 if [ "$mode" = web ] || [ "$mode" = test ]; then
@@ -74,6 +77,12 @@ case "$mode" in
     cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_ASAN=ON
     cmake --build "$root/build-asan" -j"$jobs"
     ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -E 'Shipped'
+    # Every fuzz harness for a short while from its seed corpus (longer runs:
+    # README, "Fuzzing").
+    cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_FUZZ=ON \
+      -DCMAKE_CXX_COMPILER=clang++
+    cmake --build "$root/build-fuzz" -j"$jobs"
+    bash "$root/fuzz/run.sh" "$root/build-fuzz" "${TESSRA_FUZZ_SECONDS:-10}"
     web_test  # the web page in headless Chromium
     ;;
   web)

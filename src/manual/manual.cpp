@@ -57,10 +57,6 @@ unsigned char* FindEntry(char letter) {
     return nullptr;
 }
 
-// The two-player overlap test: a bad count, or more pieces on the stack
-// than the covered cells account for (one lying on top of another).
-bool BoardInError() { return OLapChk() != 0 || progCt / 3 > 12 - dotTot / 5; }
-
 // The two-player game's own event; its module takes this over.
 void RedunRoundHint() {}
 
@@ -159,6 +155,19 @@ void ApplyBound(const Bound& b, int size, bool lclass, int* value) {
 }
 
 }  // namespace
+
+// A bad count, or more pieces on the stack than the covered cells account
+// for (one lying on top of another).
+bool BoardInError() { return OLapChk() != 0 || progCt / 3 > 12 - dotTot / 5; }
+
+bool BuiltBoardInError() {
+    // In mode 3 the count leaves a faulty grid as it is.
+    const int keepZ = zF;
+    zF = 3;
+    const bool wrong = BoardInError();
+    zF = keepZ;
+    return wrong;
+}
 
 void Redun(int rn) {
     switch (rn) {

@@ -12,6 +12,13 @@ void Erase();     // lift the active piece out of the grid
 void DrawProg();  // stamp the stack and the active piece, anchor kept on board
 void Redun(int rn);  // 1 commit, 3 leave-search tone; 2, 6, 7 the games'
 
+// The overlap test: the free cells are counted into dotTot, and a faulty
+// count outside the two-player game puts the grid back from its snapshot.
+bool BoardInError();
+// The same on the board as the player built it, which stays as it is: the
+// check before a search starts.
+bool BuiltBoardInError();
+
 void Slide(int scan);  // arrow key by its scan code
 void Spin(char key);   // 'D' clockwise, 'S' counter-clockwise
 void Flip(char key);   // 'F' twist, 'G' timber

@@ -12,17 +12,18 @@
 #include "manual/removal.h"
 #include "model/grid.h"
 #include "model/paint.h"
-#include "model/placement.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "shell/catalogue.h"
 #include "shell/keys.h"
 #include "shell/layout.h"
+#include "shell/saver.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/tones.h"
 #include "solver/search.h"
 #include "solver/strip.h"
+#include "text/help.h"
 #include "text/messages.h"
 
 namespace tessra {
@@ -37,10 +38,8 @@ char mess[60];
 namespace {
 
 // Features that come with their own modules; each is wired with one call.
-void HelpPages() {}             // F1
 void SolutionsBrowser() {}      // F2
 void TwoPlayerStart() {}        // F3
-void ScreenSaver() {}           // F6
 
 // The joking replies: key, text, nickname suffix type.
 struct Reply {
@@ -87,10 +86,6 @@ int IndexIn(const char* keys, int kb) {
         if (keys[i] == kb) return i;
     return -1;
 }
-
-// Overlapping pieces leave a free-cell count that is no multiple of 5, or
-// more pieces on the stack than the covered cells account for.
-bool BoardInError() { return OLapChk() != 0 || progCt / 3 > 12 - dotTot / 5; }
 
 void IdleRemark() {
     PlayTones(kIdleTones);  // whatever music says: the player has been away
@@ -268,12 +263,7 @@ void StartSearch() {
         Tenc();
         return;
     }
-    // Counted as built: in mode 3 the test leaves a faulty grid alone.
-    const int keepZ = zF;
-    zF = 3;
-    const bool wrong = BoardInError();
-    zF = keepZ;
-    if (wrong) {
+    if (BuiltBoardInError()) {
         Goof("Something must be wrong with the picture", 2);
         return;
     }
@@ -365,7 +355,7 @@ void ExtendedKey(int code) {
             return;
         }
     switch (code) {
-        case kF1: HelpPages(); return;
+        case kF1: Help(); return;
         case kF2:
             if (zF == 1)
                 Goof("Your mind ain't right", 2);

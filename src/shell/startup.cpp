@@ -127,7 +127,8 @@ int Main() {
     const int errorcode = graphresult();
     if (errorcode != grOk) {
         char text[160];
-        std::snprintf(text, sizeof text, "Graphics error: \n %s", grapherrormsg(errorcode));
+        // The line end keeps the shell's prompt off the reason's line.
+        std::snprintf(text, sizeof text, "Graphics error: \n %s\n", grapherrormsg(errorcode));
         ConsoleWrite(text);
         return 1;
     }

@@ -179,7 +179,8 @@ void Auto() {
             }
             Man = static_cast<char>(progA[33]);
         }
-        if (continu == 1 && tF != 1) {
+        // The screen saver shows each solution before it searches on.
+        if (continu == 1 && tF != 1 && ssave == 0) {
             dotTot = 1;
             continue;
         }

@@ -76,6 +76,7 @@ TEST(Runner, NoDisplayIsAGraphicsError) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output.rfind("Graphics error: \n ", 0), 0u) << r.output;
     EXPECT_GT(r.output.size(), std::string("Graphics error: \n ").size());
+    EXPECT_EQ(r.output.back(), '\n') << "the shell's prompt starts on a line of its own";
 }
 
 // The window build, started where no display can be opened.

@@ -1,16 +1,22 @@
 // The store of finished boards: standard order, look-up, the question, the
 // record bytes on disk and what a failed store leaves behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -361,32 +367,54 @@ TEST_F(SolFile, NumberShownInFullAbove32767) {
     EXPECT_GT(lit, 40);
 }
 
-TEST_F(SolFile, PartialTrailingRecordIsOverwrittenByTheNextRecord) {
-    Bytes file = Fillers(2);
-    const Bytes junk = {'a', 1, 40, 'b', 2, 77, 'c'};
-    file.insert(file.end(), junk.begin(), junk.end());
-    WriteFile("6X10.SOL", file);
-
-    Place(kFirst6x10);
-    ASSERT_EQ(SolWrite(), 0);
-    Bytes expected = Fillers(2);
+TEST_F(SolFile, TrailingBytesAreKeptAndTheRecordFollowsOnARecordBoundary) {
+    // The same three records with bare LF line ends, as a converter leaves them.
+    Bytes lfOnly;
+    for (int k = 0; k < 3; ++k) {
+        const Bytes rec = Filler(k);
+        lfOnly.insert(lfOnly.end(), rec.begin(), rec.end());
+        lfOnly.push_back(0x0A);
+    }
+    Bytes torn = Fillers(2);
+    torn.insert(torn.end(), {'a', 1, 40, 'b', 2, 77, 'c'});
+    Bytes almost = Fillers(1);
+    const Bytes last = OnDisk(Filler(1));
+    almost.insert(almost.end(), last.begin(), last.end() - 1);
+    const struct {
+        const char* what;
+        Bytes file;
+    } cases[] = {{"seven stray bytes", torn}, {"LF line ends", lfOnly}, {"one byte", {'a'}},
+                 {"a record without its LF", almost}};
     const Bytes rec = OnDisk(RecordOf(kFirst6x10, 10));
-    expected.insert(expected.end(), rec.begin(), rec.end());
-    EXPECT_EQ(ReadFile("6X10.SOL"), expected);
+    for (const auto& c : cases) {
+        WriteFile("6X10.SOL", c.file);
+        Place(kFirst6x10);
+        ASSERT_EQ(SolWrite(), 0) << c.what;
+        EXPECT_EQ(MessageLine(), "New solution stored") << c.what;
 
-    Place(kFirst6x10);
-    ASSERT_EQ(SolWrite(), 0);
-    const std::string line = MessageLine();
-    EXPECT_EQ(line.substr(line.size() - 2), " 2") << line;
+        const std::size_t at = (c.file.size() + kRecordSize - 1) / kRecordSize * kRecordSize;
+        Bytes expected = c.file;
+        expected.resize(at, 0);  // no record holds a zero byte
+        expected.insert(expected.end(), rec.begin(), rec.end());
+        EXPECT_EQ(ReadFile("6X10.SOL"), expected) << c.what;
+
+        // It reads back under its own number.
+        Place(kFirst6x10);
+        ASSERT_EQ(SolWrite(), 0);
+        const std::string line = MessageLine();
+        EXPECT_EQ(line.substr(line.rfind(' ') + 1), std::to_string(at / kRecordSize)) << c.what << ": " << line;
+        EXPECT_EQ(ReadFile("6X10.SOL"), expected) << c.what;
+    }
 }
 
 TEST_F(SolFile, EveryBoardHasItsOwnFile) {
     Board(3, 20);
-    // Piece a..l along the strip: no tiling, but every triple in range.
-    std::vector<Entry> strip;
-    for (int i = 0; i < 12; ++i) strip.push_back({static_cast<char>('a' + i), 1, 1, i});
-    Place(strip);
+    std::ifstream in(std::string(TESSRA_SOURCE_DIR) + "/data/3X20.SOL", std::ios::binary);
+    const Bytes shipped((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GE(shipped.size(), 38u);
+    PlaceRecord(Bytes(shipped.begin(), shipped.begin() + kRecordData), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
     ASSERT_EQ(SolWrite(), 0);
+    EXPECT_EQ(MessageLine(), "New solution stored");
     EXPECT_FALSE(fs::exists("6X10.SOL"));
     ASSERT_EQ(fs::file_size("3X20.SOL"), 38u);
     Board(6, 10);
@@ -413,10 +441,11 @@ TEST_F(SolFile, UnopenableFileIsReportedAndLeavesTheStack) {
 }
 
 TEST_F(SolFile, FullDiskIsNotReportedAsStored) {
+    // A device is no solutions file, whatever it would take.
     fs::create_symlink("/dev/full", "6X10.SOL");
     Place(kFirst6x10);
     EXPECT_EQ(SolWrite(), 1);
-    EXPECT_EQ(MessageLine(), "Cannot write [6X10].SOL file");
+    EXPECT_EQ(MessageLine(), "Cannot open [6X10].SOL file");
 }
 
 TEST_F(SolFile, ShortWriteLeavesTheFileAsItWas) {
@@ -440,6 +469,283 @@ TEST_F(SolFile, ShortWriteLeavesTheFileAsItWas) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(MessageLine(), "Cannot write [6X10].SOL file");
     EXPECT_EQ(ReadFile("6X10.SOL"), file);
+}
+
+// Every other (Rot, anchor) of one piece that covers the same five cells.
+std::vector<Bytes> SameCellVariants(const Bytes& rec, int cols) {
+    std::vector<Bytes> out;
+    for (int i = 0; i < 12; ++i) {
+        solgen::Cell cells[5];
+        solgen::TripleCells(&rec[3 * i], cols, cells);
+        std::set<std::pair<int, int>> mine;
+        for (const auto& q : cells) mine.insert({q.r, q.c});
+        for (int rot = 1; rot <= 4; ++rot)
+            for (int pos = 30; pos < 30 + 8 * (cols + 1); ++pos) {
+                Bytes v = rec;
+                v[3 * i + 1] = static_cast<unsigned char>(rot);
+                v[3 * i + 2] = static_cast<unsigned char>(pos);
+                if (v == rec) continue;
+                solgen::Cell other[5];
+                solgen::TripleCells(&v[3 * i], cols, other);
+                std::set<std::pair<int, int>> theirs;
+                for (const auto& q : other) theirs.insert({q.r, q.c});
+                if (theirs == mine) out.push_back(v);
+            }
+    }
+    return out;
+}
+
+TEST_F(SolFile, KnownIsTheCellsEachPieceCoversNotTheBytes) {
+    const Bytes rec = RecordOf(kFirst6x10, 10);
+    const std::vector<Bytes> variants = SameCellVariants(rec, 10);
+    // X in three more rotations, I and the flipped Z turned half round.
+    ASSERT_EQ(variants.size(), 5u);
+    std::set<char> pieces;
+    for (const Bytes& v : variants)
+        for (int i = 0; i < 12; ++i)
+            if (v[3 * i + 1] != rec[3 * i + 1]) pieces.insert(static_cast<char>(v[3 * i]));
+    EXPECT_EQ(pieces, (std::set<char>{'a', 'b', 'r'}));
+
+    for (const Bytes& v : variants) {
+        // Stored one way, finished the other: the same board either way round.
+        for (const auto& [stored, placed] : {std::pair{v, rec}, std::pair{rec, v}}) {
+            Bytes file = Fillers(2);
+            const Bytes disk = OnDisk(stored);
+            file.insert(file.end(), disk.begin(), disk.end());
+            WriteFile("6X10.SOL", file);
+            PlaceRecord(placed, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+            ASSERT_EQ(SolWrite(), 0);
+            const std::string line = MessageLine();
+            EXPECT_EQ(line.rfind("Known Solution", 0), 0u) << line;
+            EXPECT_EQ(line.substr(line.size() - 2), " 2") << line;
+            EXPECT_EQ(ReadFile("6X10.SOL"), file);
+        }
+    }
+}
+
+TEST_F(SolFile, WhatIsNoSolutionIsNeverStoredNorAsked) {
+    const Bytes rec = RecordOf(kFirst6x10, 10);
+    auto moved = [](int piece, int drow, int dcol) {
+        std::vector<Entry> e(kFirst6x10, kFirst6x10 + 12);
+        for (Entry& x : e)
+            if (BaseLetter(x.letter) == 'a' + piece) x.row += drow, x.col += dcol;
+        return e;
+    };
+    std::vector<Entry> twoXs(kFirst6x10, kFirst6x10 + 12);
+    twoXs[0] = {'x', 1, 0, 0};  // piece 12 a second time, piece 1 gone
+    const struct {
+        const char* what;
+        std::vector<Entry> pieces;
+        int byte;  // stack byte to spoil after placing, -1 none
+        unsigned char value;
+        int gridRow, gridCol;  // grid cell to spoil, -1 none
+        char code;
+    } cases[] = {
+        {"two pieces on one cell", moved(11, 0, -1), -1, 0, -1, -1, 0},
+        {"a piece over the edge", moved(4, 0, 1), -1, 0, -1, -1, 0},
+        {"piece 12 twice", twoXs, -1, 0, -1, -1, 0},
+        {"rotation 5", std::vector<Entry>(kFirst6x10, kFirst6x10 + 12), 4, 5, -1, -1, 0},
+        {"rotation 0", std::vector<Entry>(kFirst6x10, kFirst6x10 + 12), 1, 0, -1, -1, 0},
+        {"a letter out of place", std::vector<Entry>(kFirst6x10, kFirst6x10 + 12), 3, 'a', -1, -1, 0},
+        {"a free square on the board", std::vector<Entry>(kFirst6x10, kFirst6x10 + 12), -1, 0, 5, 9, '.'},
+        {"the board shows another piece", std::vector<Entry>(kFirst6x10, kFirst6x10 + 12), -1, 0, 0, 0, 'x'},
+    };
+    continu = -1;
+    for (const auto& c : cases) {
+        const Bytes before = Fillers(1);
+        WriteFile("6X10.SOL", before);
+        Keys("y");
+        Place(c.pieces);
+        if (c.gridRow >= 0) find[c.gridRow][c.gridCol] = c.code;
+        if (c.byte >= 0) {
+            Abc();
+            progA[c.byte] = c.value;
+        }
+        music = 1;
+        const std::size_t tones = ToneLog().size();
+        EXPECT_EQ(SolWrite(), 1) << c.what;
+        EXPECT_EQ(MessageLine(), "Not a true solution: nothing stored") << c.what;
+        EXPECT_EQ(ReadFile("6X10.SOL"), before) << c.what;
+        EXPECT_TRUE(TonesSince(tones).empty()) << c.what;
+        EXPECT_EQ(getch(), 'y') << c.what << ": the question was asked";
+    }
+    // The untouched board still stores.
+    Keys("y");
+    Place(kFirst6x10);
+    EXPECT_EQ(SolWrite(), 0);
+    EXPECT_EQ(MessageLine(), "New solution stored");
+    EXPECT_EQ(ReadFile("6X10.SOL").size(), 2u * kRecordSize);
+}
+
+// Runs `body` in a child process that cannot read a file of mode 0200: root
+// reads anything, so the child drops to an unprivileged user first.
+int AsPlayerWhoCannotRead(const std::string& file, int (*body)()) {
+    const bool root = ::geteuid() == 0;
+    const uid_t player = 65534;  // nobody
+    if (root && ::chown(file.c_str(), player, player) != 0) return -1;
+    if (::chmod(file.c_str(), 0200) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (root && (::setgid(player) != 0 || ::setuid(player) != 0)) ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(SolFile, UnreadableFileIsNeverEmptied) {
+    const Bytes ten = Fillers(10);
+    WriteFile("6X10.SOL", ten);
+    ::chmod(dir_.c_str(), 0777);  // the player may work here
+    Place(kFirst6x10);
+    const int status = AsPlayerWhoCannotRead("6X10.SOL", [] {
+        if (::access("6X10.SOL", R_OK) == 0) return 101;  // nothing to observe here
+        const int result = SolWrite();
+        if (MessageLine() != "Cannot open [6X10].SOL file") return 102;
+        return result;
+    });
+    if (status == 101) GTEST_SKIP() << "this user reads a file of mode 0200";
+    EXPECT_EQ(status, 1);
+    ::chmod("6X10.SOL", 0600);
+    EXPECT_EQ(ReadFile("6X10.SOL"), ten);
+}
+
+TEST_F(SolFile, OnlyARegularFileTakesRecords) {
+    const struct {
+        const char* what;
+        void (*make)();
+    } cases[] = {
+        {"FIFO", [] { ASSERT_EQ(::mkfifo("6X10.SOL", 0644), 0); }},
+        {"link to /dev/null", [] { fs::create_symlink("/dev/null", "6X10.SOL"); }},
+        {"link to /dev/zero", [] { fs::create_symlink("/dev/zero", "6X10.SOL"); }},
+    };
+    for (const auto& c : cases) {
+        fs::remove("6X10.SOL");
+        c.make();
+        Place(kFirst6x10);
+        ::alarm(20);  // a store that blocks for ever fails the run instead
+        EXPECT_EQ(SolWrite(), 1) << c.what;
+        ::alarm(0);
+        EXPECT_EQ(MessageLine(), "Cannot open [6X10].SOL file") << c.what;
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status("/dev/null")) || fs::is_character_file("/dev/null"));
+}
+
+TEST_F(SolFile, FileTooLargeForRecordNumbersIsRefused) {
+    // 2^31 records and a few bytes: sparse, so it takes no room on disk.
+    const std::uint64_t length = (std::uint64_t{1} << 31) * kRecordSize + 5;
+    WriteFile("6X10.SOL", {});
+    std::error_code ec;
+    fs::resize_file("6X10.SOL", length, ec);
+    if (ec) GTEST_SKIP() << "no sparse file of " << length << " bytes here: " << ec.message();
+    Place(kFirst6x10);
+    EXPECT_EQ(SolWrite(), 1);
+    EXPECT_EQ(MessageLine(), "Cannot open [6X10].SOL file: too large");
+    EXPECT_EQ(fs::file_size("6X10.SOL"), length);
+}
+
+// What another copy of the game does while this one asks its question.
+Bytes otherCopyWrites;
+std::string AppendForTheOtherCopy() {
+    std::FILE* f = std::fopen("6X10.SOL", "ab");
+    if (f) {
+        std::fwrite(otherCopyWrites.data(), 1, otherCopyWrites.size(), f);
+        std::fclose(f);
+    }
+    return {};
+}
+
+TEST_F(SolFile, RecordsStoredWhileTheQuestionWaitsAreKeptAndLookedAt) {
+    const Bytes mine = OnDisk(RecordOf(kFirst6x10, 10));
+    const struct {
+        const char* what;
+        Bytes theirs;
+        const char* message;
+        Bytes after;  // what follows the file's first two records
+    } cases[] = {
+        {"another solution", OnDisk(Filler(7)), "New solution stored", [&] {
+             Bytes b = OnDisk(Filler(7));
+             b.insert(b.end(), mine.begin(), mine.end());
+             return b;
+         }()},
+        {"this very solution", mine, "Known Solution", mine},
+    };
+    continu = -1;
+    SetDumpHook(&AppendForTheOtherCopy);
+    for (const auto& c : cases) {
+        WriteFile("6X10.SOL", Fillers(2));
+        otherCopyWrites = c.theirs;
+        Keys("<dump:meanwhile> y");
+        Place(kFirst6x10);
+        EXPECT_EQ(SolWrite(), 0) << c.what;
+        const std::string line = MessageLine();
+        EXPECT_EQ(line.rfind(c.message, 0), 0u) << c.what << ": " << line;
+        if (c.after == mine) {
+            EXPECT_EQ(line.substr(line.size() - 2), " 2") << line;
+        }
+        Bytes expected = Fillers(2);
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(ReadFile("6X10.SOL"), expected) << c.what;
+    }
+    SetDumpHook(nullptr);
+}
+
+TEST_F(SolFile, TwoCopiesStoringAtOnceLoseAndRepeatNothing) {
+    std::ifstream in(std::string(TESSRA_SOURCE_DIR) + "/data/6X10.SOL", std::ios::binary);
+    const Bytes shipped((std::istreambuf_iterator<char>(in)), {});
+    constexpr int kCount = 400;
+    ASSERT_GE(shipped.size(), kCount * 38u);
+    continu = 1;
+
+    int go[2], counts[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(counts), 0);
+    pid_t kids[2];
+    for (int copy = 0; copy < 2; ++copy) {
+        kids[copy] = ::fork();
+        if (kids[copy] != 0) continue;
+        char start;
+        if (::read(go[0], &start, 1) != 1) ::_exit(1);
+        // One copy goes through the list forwards, the other backwards, and
+        // each stores what it does not find.
+        int stored = 0;
+        for (int n = 0; n < kCount; ++n) {
+            const int k = copy == 0 ? n : kCount - 1 - n;
+            const auto* rec = &shipped[static_cast<std::size_t>(k) * kRecordSize];
+            PlaceRecord(Bytes(rec, rec + kRecordData), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+            if (SolWrite() != 0) ::_exit(2);
+            if (MessageLine() == "New solution stored") ++stored;
+        }
+        if (::write(counts[1], &stored, sizeof stored) != sizeof stored) ::_exit(3);
+        ::_exit(0);
+    }
+    ASSERT_EQ(::write(go[1], "gg", 2), 2);
+    int reported = 0;
+    for (pid_t kid : kids) {
+        int status = 0;
+        ::waitpid(kid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    for (int copy = 0; copy < 2; ++copy) {
+        int stored = 0;
+        ASSERT_EQ(::read(counts[0], &stored, sizeof stored), static_cast<ssize_t>(sizeof stored));
+        reported += stored;
+    }
+    for (int fd : {go[0], go[1], counts[0], counts[1]}) ::close(fd);
+
+    const Bytes file = ReadFile("6X10.SOL");
+    ASSERT_EQ(file.size() % kRecordSize, 0u);
+    std::set<std::string> records;
+    for (std::size_t at = 0; at < file.size(); at += kRecordSize)
+        EXPECT_TRUE(records.insert(std::string(file.begin() + at, file.begin() + at + kRecordSize)).second)
+            << "record " << at / kRecordSize << " twice";
+    EXPECT_EQ(records.size(), static_cast<std::size_t>(kCount));
+    EXPECT_EQ(reported, kCount) << "every \"New solution stored\" has its record";
+    for (int k = 0; k < kCount; ++k) {
+        const auto* rec = &shipped[static_cast<std::size_t>(k) * kRecordSize];
+        EXPECT_TRUE(records.count(std::string(rec, rec + kRecordSize))) << "shipped record " << k << " lost";
+    }
 }
 
 }  // namespace
