@@ -282,6 +282,15 @@ test('a table written beside the old one and renamed over it is kept too', async
   assert.deepEqual(problems, []);
 });
 
+test('a break before the game has a handler for it ends the game, as in the window', async () => {
+  await openPage();  // the title: no handler yet
+  await page.keyboard.press('Control+KeyC');
+  await page.waitForFunction(() => TessraPage.status.ended !== null);
+  assert.equal(await page.evaluate(() => TessraPage.status.ended), 130);
+  assert.match(await page.evaluate(() => document.getElementById('ended').textContent), /Tessra has ended/);
+  assert.deepEqual(problems, []);
+});
+
 test('quitting plays the exit animation, then the page says the game has ended', async () => {
   await openPage();
   await settled();
