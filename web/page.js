@@ -236,14 +236,32 @@ var TessraPage = (function () {
         notice('The kept copy of ' + name + ' could not be read (' + e.name + ').');
       }
     });
-    // A file written, renamed over another (a table replaced whole) or
-    // removed is kept as it now stands.
-    var closeStream = FS.close, renamePath = FS.rename, unlinkPath = FS.unlink;
+    // A file written, emptied, made, renamed over another (a table replaced
+    // whole) or removed is kept as it now stands; one only read is not.
+    var openPath = FS.open, writeStream = FS.write, truncateFd = FS.ftruncate, closeStream = FS.close,
+        renamePath = FS.rename, unlinkPath = FS.unlink;
+    var kCreate = 64, kExclusive = 128, kTruncate = 512;
+    FS.open = function (path, flags) {
+      var stream = openPath.apply(FS, arguments);
+      var f = typeof flags === 'string' ? FS.modeStringToFlags(flags) : flags;
+      if ((f & kTruncate) || (f & (kCreate | kExclusive)) === (kCreate | kExclusive)) stream.tessraChanged = true;
+      return stream;
+    };
+    FS.write = function (stream) {
+      var n = writeStream.apply(FS, arguments);
+      if (n > 0) stream.tessraChanged = true;
+      return n;
+    };
+    FS.ftruncate = function (fd) {
+      var result = truncateFd.apply(FS, arguments);
+      var stream = FS.getStream(fd);
+      if (stream) stream.tessraChanged = true;
+      return result;
+    };
     FS.close = function (stream) {
-      var path = stream.path;
-      var written = (stream.flags & 3) !== 0;  // opened for writing
+      var path = stream.path, changed = stream.tessraChanged;
       var result = closeStream.call(FS, stream);
-      if (written) keep(path);
+      if (changed) keep(path);
       return result;
     };
     FS.rename = function (from, to) {

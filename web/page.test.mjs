@@ -221,6 +221,8 @@ test('typed keys reach the game: Alt+A finds the first 6X10 solution, known from
   assert.ok(rows.every((row) => /^[a-x]{10}$/.test(row)), `not a full board: ${rows.join('/')}`);
   assertSamePicture(masks, ref.shot('solved'), 'solved board');
   assert.match(await screenText(), /Known Solution/);
+  // The file was only read: nothing of it goes into the browser's storage.
+  assert.deepEqual(await page.evaluate(() => Object.keys(localStorage)), []);
   // The speaker played what the desktop game plays.
   const tones = await page.evaluate(() => TessraPage.status.tones.map((t) => t[1]));
   assert.deepEqual(tones, ref.tones());
