@@ -284,6 +284,19 @@ test('a table written beside the old one and renamed over it is kept too', async
   assert.deepEqual(problems, []);
 });
 
+test('a search that runs on leaves the page free and stops at a key', async () => {
+  await openPage();
+  await settled();
+  await keys('F12');  // continuous: from solution to solution, all of them known
+  await page.keyboard.press('Alt+KeyA');
+  const before = await page.evaluate(() => TessraPage.status.presents);
+  await page.waitForFunction((n) => TessraPage.status.presents > n + 30, before);
+  assert.equal(await page.evaluate(() => TessraPage.status.idle), false);
+  await keys('Space');  // any key pauses the search
+  assert.match(await screenText(), /Running at Full Speed/);
+  assert.deepEqual(problems, []);
+});
+
 test('a break before the game has a handler for it ends the game, as in the window', async () => {
   await openPage();  // the title: no handler yet
   await page.keyboard.press('Control+KeyC');

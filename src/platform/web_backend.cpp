@@ -6,7 +6,6 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <string>
 
