@@ -238,6 +238,18 @@ test('typed keys reach the game: Alt+A finds the first 6X10 solution, known from
   assert.deepEqual(problems, []);
 });
 
+test('the solutions browser pages through the shipped file as on the desktop', async () => {
+  await openPage();
+  await settled();
+  await keys('F2');
+  const ref = headless(freshDir(true), '<F2> <shot:first> <End> <shot:last>\n');
+  assertSamePicture(await canvasIndexes(), ref.shot('first'), 'first page of 6X10.SOL');
+  await keys('End');
+  assertSamePicture(await canvasIndexes(), ref.shot('last'), 'last page of 6X10.SOL');
+  await keys('Escape');
+  assert.deepEqual(problems, []);
+});
+
 test('a stored solution is still known after the page is reloaded', async () => {
   const dir = freshDir(true);
   await openPage();  // a fresh game: the keys so far drew nicknames
