@@ -58,23 +58,26 @@ var TessraPage = (function () {
     status.presents++;
   }
 
-  // The next display frame; a hidden page gets no frames, so a slow timer
-  // keeps the game going there.
+  // The next display frame. A hidden page gets no frames, so there a slow
+  // timer keeps the game going.
+  var frameWaiter = null;
   function nextFrame() {
     status.wait = 'frame';
     return new Promise(function (resolve) {
-      var done = false, timer = 0;
       function finish() {
-        if (done) return;
-        done = true;
-        clearTimeout(timer);
+        if (frameWaiter !== finish) return;
+        frameWaiter = null;
         status.wait = null;
         resolve();
       }
-      requestAnimationFrame(finish);
-      timer = setTimeout(finish, 100);
+      frameWaiter = finish;
+      if (document.hidden) setTimeout(finish, 100);
+      else requestAnimationFrame(finish);
     });
   }
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden && frameWaiter) setTimeout(frameWaiter, 100);
+  });
 
   function sleep(ms, kind) {
     status.wait = kind;
@@ -293,6 +296,7 @@ var TessraPage = (function () {
     status: status, open: open, close: close, show: show, nextFrame: nextFrame, sleep: sleep,
     idle: idle, keyTaken: keyTaken, tone: tone, restoreFiles: restoreFiles, ended: ended,
     screenText: function () { return UTF8ToString(Module._tessra_web_screen_text()); },
+    redraws: function () { return Module._tessra_web_redraws(); },
     frame: function () {
       var at = Module._tessra_web_frame();
       return HEAPU8.slice(at, at + kW * kH);

@@ -71,6 +71,13 @@ function noonClock() {
   // Whether each key reached the page with the browser's own use stopped.
   window.keyLog = [];
   window.addEventListener('keydown', (e) => window.keyLog.push([e.code, e.defaultPrevented]));
+  // Display frames as the page sees them.
+  window.frameTicks = 0;
+  const tick = () => {
+    window.frameTicks++;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
   // Bytes out of the page.
   window.toBase64 = (bytes) => {
     let s = '';
@@ -301,8 +308,14 @@ test('a search that runs on leaves the page free and stops at a key', async () =
   await settled();
   await keys('F12');  // continuous: from solution to solution, all of them known
   await page.keyboard.press('Alt+KeyA');
-  const before = await page.evaluate(() => TessraPage.status.presents);
-  await page.waitForFunction((n) => TessraPage.status.presents > n + 30, before);
+  // Every finished redraw is shown (one may be waiting for its frame as the
+  // counts are read), and at most one per display frame.
+  const sample = () => page.evaluate(() => [TessraPage.status.presents, TessraPage.redraws(), window.frameTicks]);
+  const [p0, r0, f0] = await sample();
+  await page.waitForFunction((n) => TessraPage.redraws() > n + 30, r0);
+  const [p1, r1, f1] = await sample();
+  assert.ok(p1 - p0 >= r1 - r0 - 1, `${r1 - r0} redraws, ${p1 - p0} shown`);
+  assert.ok(p1 - p0 <= f1 - f0 + 2, `${p1 - p0} pictures shown in ${f1 - f0} display frames`);
   assert.equal(await page.evaluate(() => TessraPage.status.idle), false);
   await keys('Space');  // any key pauses the search
   assert.match(await screenText(), /Running at Full Speed/);

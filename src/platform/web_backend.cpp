@@ -199,6 +199,9 @@ EMSCRIPTEN_KEEPALIVE const char* tessra_web_screen_text() {
     return text.c_str();
 }
 
+// For the page's tests: the redraws the game has finished.
+EMSCRIPTEN_KEEPALIVE long tessra_web_redraws() { return tessra::RedrawCount(); }
+
 // For the page's tests: the colour indexes of the picture.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* tessra_web_frame() { return tessra::FrameBuffer(); }
 
