@@ -14,6 +14,7 @@
 #include "platform/internal.h"
 #include "platform/keymap.h"
 #include "platform/sdl_audio.h"
+#include "platform/speaker_mix.h"
 
 namespace tessra {
 
@@ -90,9 +91,13 @@ public:
         return !queue_.empty();
     }
 
+    // The wait ends on the tone clock's time, so a tone lasts what was asked
+    // even when the presented frame or the last wait took a little longer.
     void Delay(unsigned ms) override {
+        const double start = platform::ToneClock(NowMs());
         PresentIfChanged();
-        WaitMs(ms);
+        WaitUntil(start + ms);
+        platform::ToneClockWaited(start, ms);
     }
 
     // At most one presented redraw per display frame: the caller waits for
@@ -104,7 +109,7 @@ public:
         Pump();
     }
 
-    void Tone(unsigned hz) override { platform::SpeakerTone(hz); }
+    void Tone(unsigned hz) override { platform::SpeakerTone(hz, platform::ToneClock(NowMs())); }
 
     void Now(struct time* t, struct date* d) override {
         auto now = std::chrono::system_clock::now();
@@ -150,8 +155,9 @@ private:
         return false;
     }
 
-    void WaitMs(double ms) {
-        double end = NowMs() + ms;
+    void WaitMs(double ms) { WaitUntil(NowMs() + ms); }
+
+    void WaitUntil(double end) {
         for (;;) {
             Pump();
             if (exposed_) PresentNow();
@@ -162,7 +168,7 @@ private:
     }
 
     void Shut() {
-        platform::SpeakerTone(0);
+        platform::SpeakerTone(0, NowMs());
         platform::SpeakerClose();
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
