@@ -261,8 +261,10 @@ void StartSearch() {
             char man;
             int rot, rf, cf;
             DecodeEntry(&progA[progCt - 3], &man, &rot, &rf, &cf);
-            DrawMan(man, rf, cf, rot, '.');
-            StatusOf(man) = StatusOf(man) == 'u' ? 'a' : 'b';
+            if (man >= 'a' && man <= 'x') {
+                DrawMan(man, rf, cf, rot, '.');
+                StatusOf(man) = StatusOf(man) == 'u' ? 'a' : 'b';
+            }
             progCt -= 3;
         }
         progCt = 6;
