@@ -8,6 +8,7 @@
 #include "model/pieces.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/pointer_view.h"
 #include "shell/layout.h"
 #include "shell/settings.h"
 #include "solver/display.h"
@@ -88,6 +89,7 @@ void Show() {
             bar(col * s, row * s, col * s + s, row * s + s);
         }
     }
+    PointerSeesBoard(BoardLeft(), BoardTop(), s, rm, cm, &find[0][0], kGridCols, inAuto == 0 ? Man : '.');
     RedrawDone();
 }
 
