@@ -81,7 +81,16 @@ TEST(PointerScript, PointerActionsDoWhatTheirKeysDo) {
         {"a question takes no clicks: the board change waits for its digit",
          "B <click:" + Label('e') + "> <rclick:" + At(300, 300) + "> <wheel:1> 4", "B 4"},
     };
-    for (const Case& c : cases) {
+    // In the survival game six pieces are out of play: each column clicked is still its key, refusals and all.
+    std::string allLabels;
+    for (char p = 'a'; p <= 'l'; ++p) allLabels += "<click:" + Label(p) + "> ";
+    const std::string survival = "<F4> A n n <Enter> <Enter> N ";
+    const Case games[] = {
+        {"every strip column in the survival game", survival + allLabels, survival + "1 2 3 4 5 6 7 8 9 0 - ="},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(games), std::end(games));
+    for (const Case& c : all) {
         const ScriptResult byPointer = RunScript(c.pointer + " <dump:end>");
         const ScriptResult byKeys = RunScript(c.keys + " <dump:end>");
         ASSERT_EQ(byPointer.status, 0) << c.what << "\n" << byPointer.output;
