@@ -81,6 +81,9 @@ int OnBoard(const PointerView& v, PointerState& s, const PointerEvent& e, KeyStr
                                  : Repeat(kBackSpinKey, -e.notches, out, room);
         case PointerKind::kMove:
             return s.dragging ? DragArrows(v, s, e.x, e.y, out, room) : 0;
+        case PointerKind::kCancel:
+            s.dragging = false;
+            return 0;
         case PointerKind::kRelease: {
             if (e.button != PointerButton::kLeft || !s.dragging) return 0;
             int n = DragArrows(v, s, e.x, e.y, out, room);
@@ -130,6 +133,7 @@ int OnPage(const PointerView& v, const PointerEvent& e, KeyStroke* out, int room
 
 int TranslatePointer(const PointerView& view, PointerState& state, const PointerEvent& event, bool prompt,
                      KeyStroke* out, int room) {
+    if (event.kind == PointerKind::kCancel) state.dragging = false;
     if (room <= 0) return 0;
     const bool press = event.kind == PointerKind::kPress;
     const PointerScreen before = state.lastPress;

@@ -8,7 +8,9 @@
 
 namespace tessra::platform {
 
-enum class PointerKind { kPress, kMove, kRelease, kWheel };
+// kCancel ends a press without its release: a second finger came down, the
+// window lost the pointer.
+enum class PointerKind { kPress, kMove, kRelease, kWheel, kCancel };
 enum class PointerButton { kLeft, kMiddle, kRight };
 
 struct PointerEvent {

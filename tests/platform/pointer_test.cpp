@@ -201,6 +201,12 @@ TEST(Pointer, DraggingThePieceInHand) {
     EXPECT_EQ(run(Ev(PointerKind::kRelease, -100, y - 57 * 2)), "") << "a drag is no click";
     EXPECT_EQ(run(Ev(PointerKind::kMove, x + 57, y)), "") << "after the release";
 
+    // A cancelled press is no click and drags no more.
+    EXPECT_EQ(run(Ev(PointerKind::kPress, x, y)), "");
+    EXPECT_EQ(run(Ev(PointerKind::kCancel, x, y)), "");
+    EXPECT_EQ(run(Ev(PointerKind::kMove, x + 57, y)), "");
+    EXPECT_EQ(run(Ev(PointerKind::kRelease, x, y)), "");
+
     // A press and release on the piece in hand, not moved: its key.
     EXPECT_EQ(run.Click(x, y), "1");
     // Right click during a drag spins; the drag goes on.
