@@ -21,6 +21,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/tones.h"
+#include "solutions/browser.h"
 #include "solver/search.h"
 #include "solver/strip.h"
 #include "text/help.h"
@@ -38,7 +39,6 @@ char mess[60];
 namespace {
 
 // Features that come with their own modules; each is wired with one call.
-void SolutionsBrowser() {}      // F2
 void TwoPlayerStart() {}        // F3
 
 // The joking replies: key, text, nickname suffix type.
@@ -360,7 +360,7 @@ void ExtendedKey(int code) {
             if (zF == 1)
                 Goof("Your mind ain't right", 2);
             else
-                SolutionsBrowser();
+                SolBrowse();
             return;
         case kF3: TwoPlayerStart(); return;
         case kF4: SurvivalStart(); return;

@@ -2,14 +2,10 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "shell/keys.h"
 #include "text/messages.h"
 
 namespace tessra {
-
-namespace {
-constexpr char kEnter = 13;
-constexpr char kBackspace = 8;
-}  // namespace
 
 void GraphicEcho(char* nPt, int atX, int atY, int len, int min, int max) {
     // A refusal writes the message line in its own colour; the echo keeps

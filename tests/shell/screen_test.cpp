@@ -93,7 +93,7 @@ TEST(Keys, JokingRepliesWithTheirSuffixes) {
 }
 
 TEST(Keys, FeatureKeysStillToComeChangeNothing) {
-    const ScriptResult run = RunScript("Z <dump:before> <F2> <F3> <dump:after>");
+    const ScriptResult run = RunScript("Z <dump:before> <F3> <dump:after>");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.ScreenLine("after", 403), run.ScreenLine("before", 403));
     EXPECT_EQ(run.Value("after", "zF"), "0");
