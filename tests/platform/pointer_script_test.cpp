@@ -218,5 +218,72 @@ TEST(PointerScript, WholeSolutionBuiltByPointerAloneAndStored) {
     EXPECT_EQ(file, std::string(shipped, 38)) << "the very record it was built after";
 }
 
+std::string Shipped6X10() {
+    std::ifstream in(std::string(TESSRA_SOURCE_DIR) + "/data/6X10.SOL", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The 6X10 page: columns 10 * 11 + 21 apart, rows 6 * 11 + 13 apart.
+std::string SmallBoard(int column, int row) { return At(column * 131 + 40, row * 79 + 30); }
+
+TEST(PointerScript, BrowserClickTakesThatBoardOver) {
+    testing::RunOptions withFile;
+    withFile.files = {{"6X10.SOL", Shipped6X10()}};
+    const ScriptResult run =
+        RunScript("<F2> <click:" + SmallBoard(3, 4) + "> <dump:taken> <F2> <dump:again>", withFile);
+    ASSERT_EQ(run.status, 0) << run.output;
+    // Record 3 * 6 + 4 = 22 of the file is the working board now.
+    const std::string file = Shipped6X10();
+    ASSERT_GE(file.size(), 23u * 38);
+    const std::string rec = file.substr(22 * 38, 36);
+    std::string expected;
+    for (int i = 0; i < 12; ++i) {
+        const int pos = static_cast<unsigned char>(rec[3 * i + 2]) - 30;
+        if (i > 0) expected += " ";
+        expected += std::string(1, rec[3 * i]) + ":" + std::to_string(rec[3 * i + 1]) + ":" +
+                    std::to_string(pos / 11) + ":" + std::to_string(pos % 11);
+    }
+    EXPECT_EQ(run.Value("taken", "progA"), expected);
+    EXPECT_EQ(Message(run, "taken"), "Now using Solution #22");
+    // As with T, the browser opens again at the board taken.
+    EXPECT_NE(run.ScreenLine("again", 470).find("Viewing 22 thru 51 of 2339"), std::string::npos)
+        << run.ScreenLine("again", 470);
+}
+
+TEST(PointerScript, BrowserPointerDoesWhatItsKeysDo) {
+    struct Case {
+        const char* what;
+        std::string pointer, keys;
+        long records;  // of the shipped file, in the run's own
+    };
+    const Case cases[] = {
+        {"the top-left board", "<F2> <click:" + SmallBoard(0, 0) + ">", "<F2> T", 2339},
+        {"down the first column", "<F2> <click:" + SmallBoard(0, 5) + ">", "<F2> <Up> <Up> <Up> <Up> <Up> T", 2339},
+        {"the wheel pages, then a click", "<F2> <wheel:2> <wheel:-1> <click:" + SmallBoard(1, 0) + ">",
+         "<F2> <PgUp> <PgUp> <PgDn> <Left> T", 2339},
+        {"a double click takes it once and flips nothing", "<F2> <dclick:" + SmallBoard(2, 1) + ">",
+         "<F2> <Left> <Left> <Up> T", 2339},
+        {"gaps, buttons and boards past the file's end do nothing",
+         "<F2> <click:" + At(115, 10) + "> <click:" + At(10, 72) + "> <rclick:" + SmallBoard(0, 0) +
+             "> <mclick:" + SmallBoard(0, 0) + "> <click:" + SmallBoard(0, 3) + "> <Esc>",
+         "<F2> <Esc>", 3},
+        {"a short page: its last board", "<F2> <click:" + SmallBoard(0, 2) + ">", "<F2> <Up> <Up> T", 3},
+        {"an empty file", "<F2> <click:" + SmallBoard(0, 0) + "> <wheel:1> <Esc>", "<F2> <PgUp> <Esc>", 0},
+        {"during a paused search", "<Alt+A> <poll:40> <F2> <click:" + SmallBoard(1, 1) + ">",
+         "<Alt+A> <poll:40> <F2> <Left> <Up> T", 2339},
+    };
+    const std::string file = Shipped6X10();
+    for (const Case& c : cases) {
+        testing::RunOptions options;
+        options.files = {{"6X10.SOL", file.substr(0, c.records * 38)}};
+        const ScriptResult byPointer = RunScript(c.pointer + " <dump:end>", options);
+        const ScriptResult byKeys = RunScript(c.keys + " <dump:end>", options);
+        ASSERT_EQ(byPointer.status, 0) << c.what << "\n" << byPointer.output;
+        EXPECT_EQ(Seen(byPointer, {"end"}), Seen(byKeys, {"end"})) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace tessra
