@@ -10,7 +10,4 @@ float gmTot[4];
 char name1[10];
 char name2[10];
 
-// The two-player game fills this in when it arrives.
-void WG() {}
-
 }  // namespace tessra

@@ -4,6 +4,7 @@
 
 #include "games/games.h"
 #include "games/survival.h"
+#include "games/twoplayer.h"
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "model/pieces.h"
@@ -56,9 +57,6 @@ unsigned char* FindEntry(char letter) {
             return progA + k;
     return nullptr;
 }
-
-// The two-player game's own event; its module takes this over.
-void RedunRoundHint() {}
 
 void LeaveSearchTone() {
     if (music != 1) return;
@@ -174,7 +172,7 @@ void Redun(int rn) {
         case 1: Commit(); break;
         case 2: RedunGameLines(); break;
         case 3: LeaveSearchTone(); break;
-        case 6: RedunRoundHint(); break;
+        case 6: RoundHint(); break;
         case 7: RedunGameEnd(); break;
         default: break;
     }

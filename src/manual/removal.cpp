@@ -51,6 +51,17 @@ void RemoveLast() {
         Goof("Must use your first selection", 0);
         return;
     }
+    // A kept piece stays: the opponent on turn cannot take it back.
+    if (zF == 5) {
+        Goof("No preemptive strikes", 2);
+        return;
+    }
+    // Waiting for N, the piece keys are refused; a removal behind the refusal
+    // would lift the top piece at the anchor of whichever piece was last active.
+    if (zF == 4) {
+        Goof("Not clear on the \"N\"ew concept", 3);
+        return;
+    }
     Beep(kRemoveTone);
     Man = static_cast<char>(progA[progCt - 3]);
     ManUall();

@@ -45,7 +45,9 @@ void Show() {
     if (inAuto == 1 && ssave == 0) ShowCounters();
 
     // The current piece is owned by whoever places it now; others keep theirs.
-    if (IsPieceCode(Man)) wgp1[Man - 'a'] = (zF == 3 && pn == 0) ? 1 : 0;
+    // A piece just kept is still current after the turn has passed, and keeps
+    // its owner too.
+    if (IsPieceCode(Man) && zF != 5) wgp1[Man - 'a'] = (zF == 3 && pn == 0) ? 1 : 0;
 
     if (++h1 == 8) h1 = 5;
     if (++h2 == 11) h2 = 8;
@@ -54,13 +56,17 @@ void Show() {
     const int s = showSize;
     // A full board is shown plainly: the shimmer is for a search under way.
     const bool shimmer = glow == 1 && inAuto == 1 && progCt < 34;
+    const bool ownership = zF == 3 || zF == 5;
 
     for (int row = 0; row < rm; ++row) {
         for (int col = 0; col < cm; ++col) {
             int k = static_cast<unsigned char>(find[row][col]);
             const bool bottom = shimmer && k == progA[0];
             const bool second = shimmer && k == progA[3];
-            const bool marked = (repick == 1 && k == Man) || (IsPieceCode(k) && wgp1[k - 'a'] == 1);
+            // Ownership counts only while the two-player game is on, or a
+            // piece picked up after it would light up the other player's too.
+            const bool owned = ownership && IsPieceCode(k) && wgp1[k - 'a'] == 1;
+            const bool marked = (repick == 1 && k == Man) || owned;
             const bool found = k == found1;
             const bool flipped = k > 'l';
             if (flipped) k -= 12;
@@ -70,7 +76,7 @@ void Show() {
             int paint = colour;
             if (found)
                 pattern = 3;
-            else if (marked && zF == 3)
+            else if (marked && ownership)
                 pattern = 6;
             else if (marked && repick == 1)
                 pattern = 3;

@@ -7,6 +7,7 @@
 #include "games/games.h"
 #include "games/rugged.h"
 #include "games/survival.h"
+#include "games/twoplayer.h"
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "manual/removal.h"
@@ -37,9 +38,6 @@ palettetype palBor, palWg;
 char mess[60];
 
 namespace {
-
-// Features that come with their own modules; each is wired with one call.
-void TwoPlayerStart() {}        // F3
 
 // The joking replies: key, text, nickname suffix type.
 struct Reply {
@@ -198,7 +196,7 @@ void NewKey() {
         // The round ends; whoever made the last valid placement scores.
         if (zF == 5 || (zF == 3 && BoardInError())) {
             if (++pn > 1) pn = 0;
-            if (zF == 3) progCt -= 3;  // the faulty piece does not count
+            if (zF == 3) DropFaultyPiece();  // the faulty piece does not count
         }
         if (zF == 3 || zF == 5) {
             zF = 6;

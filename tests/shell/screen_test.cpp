@@ -92,14 +92,6 @@ TEST(Keys, JokingRepliesWithTheirSuffixes) {
     }
 }
 
-TEST(Keys, FeatureKeysStillToComeChangeNothing) {
-    const ScriptResult run = RunScript("Z <dump:before> <F3> <dump:after>");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.ScreenLine("after", 403), run.ScreenLine("before", 403));
-    EXPECT_EQ(run.Value("after", "zF"), "0");
-    EXPECT_EQ(run.Value("after", "progCt"), "0");
-}
-
 TEST(Keys, ContinuousModeOnF12) {
     const ScriptResult run = RunScript("<F12> <dump:on> <F12> <dump:off>");
     ASSERT_EQ(run.status, 0) << run.output;

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/console.h"
 #include "platform/screen_text.h"
 #include "shell/keys.h"
@@ -29,7 +31,9 @@ class BrowserModes : public ::testing::Test {
 protected:
     void SetUp() override {
         home_ = fs::current_path();
-        dir_ = fs::path(::testing::TempDir()) / "tessra-browser-modes";
+        // One per process: ctest runs the cases of this fixture side by side.
+        dir_ = fs::path(::testing::TempDir()) /
+               ("tessra-browser-modes-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         fs::copy_file(fs::path(TESSRA_SOURCE_DIR) / "data/6X10.SOL", dir_ / "6X10.SOL",
                       fs::copy_options::overwrite_existing);
@@ -37,6 +41,7 @@ protected:
     }
     void TearDown() override {
         fs::current_path(home_);
+        fs::remove_all(dir_);
         zF = 0;
         solNum = 0;
     }
