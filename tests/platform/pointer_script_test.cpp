@@ -85,8 +85,14 @@ TEST(PointerScript, PointerActionsDoWhatTheirKeysDo) {
     std::string allLabels;
     for (char p = 'a'; p <= 'l'; ++p) allLabels += "<click:" + Label(p) + "> ";
     const std::string survival = "<F4> A n n <Enter> <Enter> N ";
+    const std::string wedgora = "<F3> <Enter> <Enter> ";
     const Case games[] = {
         {"every strip column in the survival game", survival + allLabels, survival + "1 2 3 4 5 6 7 8 9 0 - ="},
+        // The T piece comes in at the centre, its bar on row 2 from column 3.
+        {"Wedgora: take, drag, keep; a kept piece clicked likes where it is",
+         wedgora + "<click:" + Label('e') + "> <drag:" + Cell(2, 4) + "," + Cell(3, 6) + "> <wheel:1> K <click:" +
+             Label('b') + "> <click:" + Cell(4, 4) + ">",
+         wedgora + "5 <Right> <Right> <Down> D K 2 5"},
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     all.insert(all.end(), std::begin(games), std::end(games));
