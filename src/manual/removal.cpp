@@ -65,6 +65,9 @@ void RemoveLast() {
     Beep(kRemoveTone);
     Man = static_cast<char>(progA[progCt - 3]);
     ManUall();
+    // The survival search owns the board: taking its pieces off would spare
+    // the player the points the search is about to take.
+    if (cheat == 1) return;
     if (IsPiece(Man)) {
         DrawMan(Man, Rf, Cf, Rot, '.');
         BackToPool(Man);
