@@ -1,6 +1,7 @@
 // tessra-bench: the real search, headless, with no drawing and no pauses.
 //   tessra-bench [--board RxC]   whole search space of one board, continuous
 //   tessra-bench --first         time to the first solution on each rectangle
+//   tessra-bench --show          redraw times and the redraws a second of each speed
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "manual/holes.h"
 #include "model/grid.h"
+#include "model/paint.h"
 #include "model/placement.h"
 #include "platform/backend.h"
 #include "shell/settings.h"
@@ -157,6 +159,52 @@ void Trace() {
     showWatch = nullptr;
 }
 
+// --show: a board redraw at the smallest and the largest cell size, and how
+// many redraws a second the search asks for at Crawl, Half and Full (the
+// window presents at most one per display frame, 60 a second).
+double nowSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+double pollUntil = 0;
+int StopAtTime() { return nowSeconds() >= pollUntil; }
+
+void ShowTimes(int rows, int cols) {
+    for (int size : {3, 64}) {
+        ResetBoard(rows, cols);
+        showSize = size;
+        showF = 0;
+        continu = -1;
+        inAuto = 1;
+        OLapChk();
+        Show();
+        const int n = 2000;
+        const double t0 = nowSeconds();
+        for (int k = 0; k < n; ++k) Show();
+        std::printf("show_size_%d_ms %.3f\n", size, (nowSeconds() - t0) * 1000.0 / n);
+    }
+    const struct {
+        const char* name;
+        int speed;
+    } speeds[] = {{"crawl", -2}, {"half", -1}, {"full", 0}};
+    for (auto sp : speeds) {
+        ResetBoard(rows, cols);
+        showSize = 57;
+        showF = sp.speed;
+        continu = 1;
+        music = -1;
+        solutionStore = &CountSolution;
+        searchPoll = &StopAtTime;
+        inAuto = 1;
+        OLapChk();
+        const long redraws0 = RedrawCount();
+        const double t0 = nowSeconds();
+        pollUntil = t0 + 1.0;
+        Auto();
+        const double seconds = nowSeconds() - t0;
+        std::printf("redraws_per_second_%s %.0f\n", sp.name, (RedrawCount() - redraws0) / seconds);
+    }
+}
+
 bool ParseBoard(const char* text, int* rows, int* cols) {
     return std::sscanf(text, "%dX%d", rows, cols) == 2 && *rows >= 3 && *rows <= 8 && *cols >= 8 &&
            *cols <= 20;
@@ -166,7 +214,7 @@ bool ParseBoard(const char* text, int* rows, int* cols) {
 
 int main(int argc, char** argv) {
     int rows = 6, cols = 10;
-    bool first = false, trace = false;
+    bool first = false, trace = false, show = false;
     for (int k = 1; k < argc; ++k) {
         if (!std::strcmp(argv[k], "--board") && k + 1 < argc) {
             if (!ParseBoard(argv[++k], &rows, &cols)) {
@@ -177,8 +225,10 @@ int main(int argc, char** argv) {
             first = true;
         } else if (!std::strcmp(argv[k], "--trace")) {
             trace = true;
+        } else if (!std::strcmp(argv[k], "--show")) {
+            show = true;
         } else {
-            std::fprintf(stderr, "usage: tessra-bench [--board RxC] [--first] [--trace]\n");
+            std::fprintf(stderr, "usage: tessra-bench [--board RxC] [--first] [--trace] [--show]\n");
             return 2;
         }
     }
@@ -193,6 +243,10 @@ int main(int argc, char** argv) {
 
     if (trace) {
         Trace();
+        return 0;
+    }
+    if (show) {
+        ShowTimes(rows, cols);
         return 0;
     }
     if (first) {

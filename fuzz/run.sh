@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs each fuzz harness built in BUILD for SECONDS, starting from its seed
-# corpus in fuzz/corpus/NAME; fails on the first crash, leak or sanitizer
-# report. New inputs go to BUILD/corpus/NAME, crashes to BUILD/artifacts/.
+# corpus in fuzz/corpus/NAME, with fuzz/NAME.dict when there is one; fails on
+# the first crash, leak or sanitizer report. New inputs go to
+# BUILD/corpus/NAME, failing inputs and logs to BUILD/artifacts/.
 #   bash fuzz/run.sh BUILD SECONDS [NAME...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,14 +25,16 @@ for n in "${names[@]}"; do
   mkdir -p "$build/corpus/$n"
   seeds=()
   [ -d "$root/fuzz/corpus/$n" ] && seeds=("$root/fuzz/corpus/$n")
+  dict=()
+  [ -f "$root/fuzz/$n.dict" ] && dict=(-dict="$root/fuzz/$n.dict")
   echo "fuzz: $n for ${seconds}s"
-  if ! "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+  if ! "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
       -artifact_prefix="$build/artifacts/${n}-" "$build/corpus/$n" "${seeds[@]}" \
       >"$build/artifacts/$n.log" 2>&1; then
     tail -n 60 "$build/artifacts/$n.log" >&2
     failed+=("$n")
   else
-    grep -E '^stat::number_of_executed_units|^Done' "$build/artifacts/$n.log" || true
+    grep -aE '^stat::number_of_executed_units|^Done' "$build/artifacts/$n.log" || true
   fi
 done
 if ((${#failed[@]})); then

@@ -1,6 +1,7 @@
 // Headless back end: keys from a script, a virtual clock, a tone log, and
 // shots and dumps written when the program waits for a key.
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -465,7 +466,9 @@ private:
             if (k == Event::kKey || k == Event::kBreak || k == Event::kShotAtPause || k == Event::kDumpAtPause ||
                 k == Event::kPointer)
                 break;
-            if (events_[i].kind == Event::kPoll) pollTarget_ = PollCount() + events_[i].polls;
+            // A count beyond any run's polls means never, not an overflow.
+            if (events_[i].kind == Event::kPoll)
+                pollTarget_ = events_[i].polls > LONG_MAX - PollCount() ? LONG_MAX : PollCount() + events_[i].polls;
         }
     }
 

@@ -11,7 +11,8 @@ extern int solNum;  // first solution the browser shows
 const char* SolFileName();  // "6X10.SOL" and so on, from rm and cm
 void Abc();       // stack into standard order, piece a first
 // Look up, ask, store. 1 when nothing could be stored because the file
-// cannot be opened or the record cannot be written, else 0.
+// cannot be opened, the stack is no solution of the board shown or the record
+// cannot be written, else 0.
 int SolWrite();
 
 }  // namespace tessra

@@ -16,6 +16,7 @@
 #include "shell/layout.h"
 #include "shell/settings.h"
 #include "solutions/solfile.h"
+#include "solver/lean.h"
 #include "text/messages.h"
 
 namespace tessra {
@@ -24,22 +25,6 @@ std::int32_t got[4];
 SolutionStore solutionStore = &SolWrite;
 SearchPoll searchPoll = &kbhit;
 std::int64_t deadEndCt = 0;
-
-namespace {
-
-// The flip step: after the last turn of the unflipped form, try the mirror
-// image, if the status says the piece may flip (b forward, v going back).
-void FlipStep(char allowed) {
-    if ((Rot == 4 || (Man == 'f' && Rot == 2)) && *nxMan_P == allowed) {
-        Rot = 0;
-        Man = static_cast<char>(Man + 12);
-        *nxMan_P = 'w';
-    }
-}
-
-bool Exhausted() {
-    return Rot == 4 || Man == 'a' || ((Man == 'b' || Man == 'r') && Rot == 2);
-}
 
 // Survival game: a piece given up at or below the player's six costs a point
 // and shrinks the board; the fourth piece given up ends the turn.
@@ -66,7 +51,13 @@ void Restarted() {
     }
 }
 
-}  // namespace
+void DeadEnd() {
+    ++deadEndCt;
+    if (showF == 0)
+        Show();
+    else if (showF == 1)
+        delay(6);
+}
 
 int TryFit() {
     int wont = 0;
@@ -87,8 +78,8 @@ int TryFit() {
                     *nxMan_P = 'v';
                 break;
             }
-            FlipStep('b');
-            if (Exhausted()) {
+            FlipStep(Man, Rot, *nxMan_P, 'b');
+            if (Exhausted(Man, Rot)) {
                 if (*nxMan_P == 'w') *nxMan_P = 'b';
                 wont = 1;
                 break;
@@ -103,6 +94,67 @@ int TryFit() {
     }
 }
 
+namespace {
+
+// One pass on the reference procedures: forward moves and take-backs until
+// the board is full or the run is stopped.
+void Pass(int& tF) {
+    for (;;) {
+        if (TryFit() == 0) break;
+
+        DeadEnd();
+
+        bool replaced = false;
+        while (progCt != 0) {
+            char man;
+            int rot, rf, cf;
+            DecodeEntry(&progA[progCt - 3], &man, &rot, &rf, &cf);
+            Rot = rot;
+            DrawMan(man, rf, cf, rot, '.');
+            progCt -= 3;
+            pastlast = 0;
+            nxMan_P = &StatusOf(man);
+            Validfy(man, rf, cf);
+            for (;;) {
+                if (tF == 3) {
+                    tF = 1;
+                    replaced = true;
+                    break;
+                }
+                if (pastlast == 0) {
+                    Progress(Man);
+                    replaced = true;
+                    break;
+                }
+                FlipStep(Man, Rot, *nxMan_P, 'v');
+                if (Exhausted(Man, Rot)) break;
+                ++Rot;
+                Validfy(Man, 0, -1);
+            }
+            if (replaced) break;
+
+            *nxMan_P = *nxMan_P == 'u' ? 'a' : 'b';
+            SurvivalGiveUp(tF);
+            if (progCt == 0) break;
+            if (progCt > 23) ++got[progCt / 3 - 8];
+        }
+
+        if (!replaced) {
+            // Every option is spent: a board without a solution.
+            Restarted();
+            if (searchPoll()) {
+                tF = 1;
+                break;
+            }
+            continue;
+        }
+        if (searchPoll()) tF = 1;
+        if (tF == 1) break;
+    }
+}
+
+}  // namespace
+
 void Auto() {
     int tF;
     // Whatever happened to the board since the last scan, start from a fresh
@@ -112,62 +164,10 @@ void Auto() {
         tF = 0;
         // One pass of forward moves and take-backs until the board is full or
         // the run is stopped.
-        for (;;) {
-            if (TryFit() == 0) break;
-
-            ++deadEndCt;
-            if (showF == 0)
-                Show();
-            else if (showF == 1)
-                delay(6);
-
-            bool replaced = false;
-            while (progCt != 0) {
-                char man;
-                int rot, rf, cf;
-                DecodeEntry(&progA[progCt - 3], &man, &rot, &rf, &cf);
-                Rot = rot;
-                DrawMan(man, rf, cf, rot, '.');
-                progCt -= 3;
-                pastlast = 0;
-                nxMan_P = &StatusOf(man);
-                Validfy(man, rf, cf);
-                for (;;) {
-                    if (tF == 3) {
-                        tF = 1;
-                        replaced = true;
-                        break;
-                    }
-                    if (pastlast == 0) {
-                        Progress(Man);
-                        replaced = true;
-                        break;
-                    }
-                    FlipStep('v');
-                    if (Exhausted()) break;
-                    ++Rot;
-                    Validfy(Man, 0, -1);
-                }
-                if (replaced) break;
-
-                *nxMan_P = *nxMan_P == 'u' ? 'a' : 'b';
-                SurvivalGiveUp(tF);
-                if (progCt == 0) break;
-                if (progCt > 23) ++got[progCt / 3 - 8];
-            }
-
-            if (!replaced) {
-                // Every option is spent: a board without a solution.
-                Restarted();
-                if (searchPoll()) {
-                    tF = 1;
-                    break;
-                }
-                continue;
-            }
-            if (searchPoll()) tF = 1;
-            if (tF == 1) break;
-        }
+        if (leanSearch && LeanTakes())
+            LeanPass(tF);
+        else
+            Pass(tF);
 
         Show();
         if (dotTot == 0 && ssave == 0) {

@@ -23,4 +23,21 @@ extern SearchPoll searchPoll;
 // benchmark.
 extern std::int64_t deadEndCt;
 
+// Steps of a pass that the lean pass (lean.h) takes too.
+void DeadEnd();  // counts it and redraws or pauses as the speed asks
+// The flip step: after the last turn of the unflipped form, the mirror image,
+// if the piece's status allows it (b forward, v going back).
+inline void FlipStep(char& man, int& rot, char& status, char allowed) {
+    if ((rot == 4 || (man == 'f' && rot == 2)) && status == allowed) {
+        rot = 0;
+        man = static_cast<char>(man + 12);
+        status = 'w';
+    }
+}
+inline bool Exhausted(char man, int rot) {
+    return rot == 4 || man == 'a' || ((man == 'b' || man == 'r') && rot == 2);
+}
+void SurvivalGiveUp(int& tF);
+void Restarted();
+
 }  // namespace tessra

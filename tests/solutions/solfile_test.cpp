@@ -606,6 +606,7 @@ TEST_F(SolFile, UnreadableFileIsNeverEmptied) {
         return result;
     });
     if (status == 101) GTEST_SKIP() << "this user reads a file of mode 0200";
+    if (status == 100) GTEST_SKIP() << "root here cannot become an unprivileged user";
     EXPECT_EQ(status, 1);
     ::chmod("6X10.SOL", 0600);
     EXPECT_EQ(ReadFile("6X10.SOL"), ten);
