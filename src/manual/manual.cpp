@@ -2,6 +2,8 @@
 // every slide, spin and flip, and committing it back into its stack entry.
 #include "manual/manual.h"
 
+#include <algorithm>
+
 #include "games/games.h"
 #include "games/survival.h"
 #include "games/twoplayer.h"
@@ -87,12 +89,38 @@ void Refuse(const char* text, int type) {
     Man = prevMan;
 }
 
+// Grid rows lie one after another in storage, so a cell past the end of a
+// row lands at the start of the next one, and a cell left of column 0 at the
+// end of the row above. Where the board fills nearly the whole row (3X20)
+// such a cell would sit on another board cell, in the picture and in the
+// grid. The columns the piece must move by to keep clear of that: 0 on the
+// narrower boards, whatever the piece does.
+int WrapShift(char man, int rot, int cf) {
+    if (!IsPiece(man) || rot < 1 || rot > 4) return 0;
+    int low = cf, high = cf;
+    for (const Offset& o : kShape[man - 'a'][rot - 1]) {
+        low = std::min(low, cf + o.dc);
+        high = std::max(high, cf + o.dc);
+    }
+    const int first = cm - kGridCols;  // left of column 0, the last column that is no board cell
+    const int last = kGridCols - 1;
+    if (low < first) return first - low;
+    if (high > last) return last - high;
+    return 0;
+}
+
 // Rot 1 onwards as the search would try them, flipped after the last
 // unflipped turn; nowhere at all leaves the piece in the middle.
 void FirstFit() {
     char& status = StatusOf(Man);
     for (;;) {
         Validfy(Man, 0, -1);
+        // The count takes a trial that runs into the next row for a fit when
+        // pieces hang off the board; the scan goes on past it.
+        while (pastlast != 1 && WrapShift(Man, Rot, Cf) != 0) {
+            TransferA(LnG, find);
+            Validfy(Man, Rf, Cf);
+        }
         if (pastlast != 1) return;
         if ((Rot == 4 || (Man == 'f' && Rot == 2)) && status == 'b') {
             Rot = 0;
@@ -294,6 +322,10 @@ void DrawProg() {
     if (Cf >= cm) {
         Goof("Back off", 1);
         Cf = cm - 1;
+    }
+    if (const int shift = WrapShift(Man, Rot, Cf); shift != 0) {
+        Goof("Back off", 1);
+        Cf += shift;
     }
 
     // Restamp what the lifted piece covered, top entry first.

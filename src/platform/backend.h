@@ -30,6 +30,10 @@ bool UseHeadlessBackend(const HeadlessOptions& options, std::string* error);
 // Called for <dump:NAME>: returns the game-state part of the dump.
 using DumpHook = std::string (*)();
 void SetDumpHook(DumpHook hook);
+// Called whenever the main loop begins to wait for its next key: the state
+// between two commands, for checks that run after every key.
+using IdleHook = void (*)();
+void SetIdleHook(IdleHook hook);
 
 struct ToneEvent {
     double ms;     // virtual time

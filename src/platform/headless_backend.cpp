@@ -35,6 +35,7 @@ constexpr unsigned kPauseMs = 1000;
 constexpr int kNeverPausedStatus = 4;
 
 DumpHook dumpHook = nullptr;
+IdleHook idleHook = nullptr;
 std::vector<ToneEvent> toneLog;
 bool limitReached = false;
 
@@ -287,6 +288,8 @@ public:
 
     Headless(HeadlessOptions options, std::vector<Event> events)
         : options_(std::move(options)), events_(std::move(events)) {
+        for (std::size_t i = 0; i < events_.size(); ++i)
+            if (events_[i].kind != Event::kWait && events_[i].kind != Event::kPoll) lastAction_ = i + 1;
         StartSegment();
     }
 
@@ -308,10 +311,14 @@ public:
         if (keyPending_) return true;
         if (idle_) return NextKey(false);
         if (pollTarget_ >= 0 && PollCount() >= pollTarget_) return PollMoment();
+        if (pos_ >= lastAction_) ScriptEnds();
         return false;
     }
 
-    void IdleBegins() override { idle_ = true; }
+    void IdleBegins() override {
+        idle_ = true;
+        if (idleHook) idleHook();
+    }
     void IdleEnds() override { idle_ = false; }
     void Delay(unsigned ms) override {
         if (ms >= kPauseMs) PauseBegins();
@@ -399,6 +406,7 @@ private:
             k.key = keys[i];
             events_.insert(events_.begin() + static_cast<long>(pos_), k);
         }
+        if (lastAction_ >= pos_) lastAction_ += static_cast<std::size_t>(n);
         return n;
     }
 
@@ -447,6 +455,22 @@ private:
             }
         }
         return false;
+    }
+
+    // A poll outside the idle wait (a running search) after the last key,
+    // break, shot and dump: once any trailing wait has passed, the run ends
+    // here, as when the window is closed.
+    void ScriptEnds() {
+        while (pos_ < events_.size()) {
+            Event& e = events_[pos_];
+            if (e.kind == Event::kWait) {
+                if (!waitActive_) WaitStarts(e.seconds);
+                if (nowMs_ < waitUntilMs_) return;
+                waitActive_ = false;
+            }
+            ++pos_;
+        }
+        throw ProgramEnd{0};
     }
 
     KeyStroke Consume() {
@@ -521,6 +545,7 @@ private:
     bool waitActive_ = false;
     double waitUntilMs_ = 0;
     long pollTarget_ = -1;
+    std::size_t lastAction_ = 0;  // just past the last key, break, shot or dump
     platform::PointerState pointer_;
 };
 
@@ -543,6 +568,7 @@ bool UseHeadlessBackend(const HeadlessOptions& options, std::string* error) {
 bool MakeDefaultBackend() { return UseHeadlessBackend(HeadlessOptions{}, nullptr); }
 
 void SetDumpHook(DumpHook hook) { dumpHook = hook; }
+void SetIdleHook(IdleHook hook) { idleHook = hook; }
 const std::vector<ToneEvent>& ToneLog() { return toneLog; }
 double VirtualMs() { return headless ? headless->NowMs() : 0; }
 bool VirtualLimitReached() { return limitReached; }

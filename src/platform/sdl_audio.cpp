@@ -2,55 +2,39 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <atomic>
-#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/speaker_mix.h"
 
 namespace tessra::platform {
 
 namespace {
 
-constexpr float kVolume = 0.12f;
-constexpr float kRampSeconds = 0.004f;  // fade in and out, so starts and stops do not click
-
 SDL_AudioDeviceID device = 0;
-std::atomic<unsigned> wantedHz{0};
 
-struct Voice {
-    float rate = 48000;
-    double phase = 0;   // 0..1, kept across pitch changes
-    unsigned hz = 0;    // pitch now sounding (kept while fading out)
-    float level = 0;    // envelope 0..1
-    float smooth = 0;   // gentle low-pass: takes the edge off the square
-} voice;
-
-void Fill(void*, Uint8* stream, int len) {
-    float* out = reinterpret_cast<float*>(stream);
-    int n = len / static_cast<int>(sizeof(float));
-    unsigned target = wantedHz.load(std::memory_order_relaxed);
-    float step = 1.0f / (kRampSeconds * voice.rate);
-    for (int i = 0; i < n; ++i) {
-        if (target != 0) {
-            voice.hz = target;  // a pitch change keeps the phase: no jump
-            voice.level = std::min(1.0f, voice.level + step);
-        } else {
-            voice.level = std::max(0.0f, voice.level - step);
-        }
-        float sample = 0;
-        if (voice.hz != 0 && voice.level > 0) {
-            sample = (voice.phase < 0.5 ? 1.0f : -1.0f) * kVolume * voice.level;
-            voice.phase += voice.hz / static_cast<double>(voice.rate);
-            voice.phase -= std::floor(voice.phase);
-        }
-        voice.smooth += (sample - voice.smooth) * 0.5f;
-        out[i] = voice.smooth;
-    }
+double NowMs() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-}  // namespace
+void Fill(void*, Uint8* stream, int len) {
+    MixFill(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)), NowMs());
+}
 
-bool SpeakerOpen() {
-    if (device) return true;
+// Without one, alsa-lib prints its failure to find a card on stderr,
+// whatever SDL does.
+bool SoundCardPresent() {
+    FILE* f = std::fopen("/proc/asound/cards", "r");
+    if (!f) return false;
+    char line[128];
+    const bool any = std::fgets(line, sizeof line, f) != nullptr && std::strstr(line, "no soundcards") == nullptr;
+    std::fclose(f);
+    return any;
+}
+
+bool OpenWith(const char* driver) {
+    if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = 48000;
@@ -63,13 +47,32 @@ bool SpeakerOpen() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    voice = Voice{};
-    voice.rate = static_cast<float>(have.freq);
+    MixReset(have.freq, have.samples);
     SDL_PauseAudioDevice(device, 0);
     return true;
 }
 
-void SpeakerTone(unsigned hz) { wantedHz.store(hz, std::memory_order_relaxed); }
+}  // namespace
+
+bool SpeakerOpen() {
+    if (device) return true;
+    const char* forced = SDL_getenv("SDL_AUDIODRIVER");
+    if (forced && *forced) return OpenWith(nullptr);
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const char* name = SDL_GetAudioDriver(i);
+        // These make no sound (disk writes a file).
+        if (std::strcmp(name, "disk") == 0 || std::strcmp(name, "dummy") == 0) continue;
+        // sndio falls back on ALSA when no sndiod runs.
+        if ((std::strcmp(name, "alsa") == 0 || std::strcmp(name, "sndio") == 0) && !SoundCardPresent()) continue;
+        if (OpenWith(name)) return true;
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+    return false;
+}
+
+void SpeakerTone(unsigned hz, double ms) {
+    if (device) MixTone(hz, ms);
+}
 
 void SpeakerClose() {
     if (!device) return;

@@ -3,9 +3,13 @@
 
 namespace tessra::platform {
 
-// False (and silent from then on) when no audio device can be opened.
+// False (and silent from then on) when no audio device can be opened. With
+// SDL_AUDIODRIVER unset only the drivers that can make a sound are tried,
+// and ALSA and sndio only where the machine has a sound card, so that a
+// machine without one starts silently instead of with alsa-lib's complaints.
 bool SpeakerOpen();
-void SpeakerTone(unsigned hz);  // 0 = silence
+// A pitch change (0 = silence) at `ms` on the tone clock (speaker_mix.h).
+void SpeakerTone(unsigned hz, double ms);
 void SpeakerClose();
 
 }  // namespace tessra::platform

@@ -15,6 +15,7 @@
 #include "platform/keymap.h"
 #include "platform/pointer.h"
 #include "platform/sdl_audio.h"
+#include "platform/speaker_mix.h"
 
 namespace tessra {
 
@@ -97,9 +98,13 @@ public:
         return !queue_.empty();
     }
 
+    // The wait ends on the tone clock's time, so a tone lasts what was asked
+    // even when the presented frame or the last wait took a little longer.
     void Delay(unsigned ms) override {
+        const double start = platform::ToneClock(NowMs());
         PresentIfChanged();
-        WaitMs(ms);
+        WaitUntil(start + ms);
+        platform::ToneClockWaited(start, ms);
     }
 
     // At most one presented redraw per display frame: the caller waits for
@@ -111,7 +116,7 @@ public:
         Pump();
     }
 
-    void Tone(unsigned hz) override { platform::SpeakerTone(hz); }
+    void Tone(unsigned hz) override { platform::SpeakerTone(hz, platform::ToneClock(NowMs())); }
 
     void Now(struct time* t, struct date* d) override {
         auto now = std::chrono::system_clock::now();
@@ -157,8 +162,9 @@ private:
         return false;
     }
 
-    void WaitMs(double ms) {
-        double end = NowMs() + ms;
+    void WaitMs(double ms) { WaitUntil(NowMs() + ms); }
+
+    void WaitUntil(double end) {
         for (;;) {
             Pump();
             if (exposed_) PresentNow();
@@ -169,7 +175,7 @@ private:
     }
 
     void Shut() {
-        platform::SpeakerTone(0);
+        platform::SpeakerTone(0, NowMs());
         platform::SpeakerClose();
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);

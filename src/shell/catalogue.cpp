@@ -6,6 +6,8 @@
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
+#include "shell/layout.h"
 #include "shell/mainloop.h"
 #include "shell/settings.h"
 #include "solutions/solfile.h"
@@ -45,6 +47,7 @@ void BoardChange() {
 
     // cm * (rm - 1) differs for every board: it names the board.
     const int before = cm * (rm - 1);
+    const int leftBefore = BoardLeft(), topBefore = BoardTop(), sizeBefore = showSize;
     int kb = getch();
     if (kb == 0) getch();
     kb = std::toupper(kb);
@@ -53,6 +56,11 @@ void BoardChange() {
 
     if (cm * (rm - 1) == before && rm * cm <= 60) {
         ClearMessageLine();  // same board: the pieces stay
+        if (showSize != sizeBefore) {
+            // Back at the start size: a larger picture would show round the new one.
+            setviewport(leftBefore, topBefore, 639, 389, 0);
+            clearviewport();
+        }
     } else {
         solNum = 0;
         Holes(2);

@@ -177,7 +177,9 @@ void Auto() {
                 inAuto = 0;
                 Messages();
             }
-            Man = static_cast<char>(progA[33]);
+            // The twelfth entry becomes the active piece, where it lies: a
+            // slide or turn then lifts that piece and no other.
+            DecodeEntry(&progA[33], &Man, &Rot, &Rf, &Cf);
         }
         // The screen saver shows each solution before it searches on.
         if (continu == 1 && tF != 1 && ssave == 0) {

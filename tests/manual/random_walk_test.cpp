@@ -1,18 +1,19 @@
 // A long random walk of piece keys, slides, spins, flips and removals on
 // every board shape. After every step the grid must show exactly the pieces
 // the stack and the active piece describe, every anchor must lie on the
-// board and the statuses must agree with the stack. Built with
+// board, no cell off the board may land on another board cell, and the
+// statuses must agree with the stack. Built with
 // -DTESSRA_ASAN=ON the same walk proves that nothing writes outside the
 // grid's storage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "manual/consistency.h"
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "manual/manual_support.h"
@@ -28,83 +29,12 @@ namespace {
 using manualtest::ResetBoard;
 using manualtest::RestoreStartingHoles;
 
-struct Live {
-    char letter;
-    int rot, rf, cf;
-};
-
-// The pieces as they should lie: the stack entries, with the active piece
-// at its live place instead of its (possibly stale) entry.
-std::vector<Live> LivePieces() {
-    std::vector<Live> out;
-    for (int k = 0; k < progCt; k += 3) {
-        Live p;
-        DecodeEntry(progA + k, &p.letter, &p.rot, &p.rf, &p.cf);
-        if (Man != '.' && BaseLetter(p.letter) == BaseLetter(Man)) p = {Man, Rot, Rf, Cf};
-        out.push_back(p);
-    }
-    return out;
-}
-
-bool IsHole(int row, int col) {
-    for (int k = HoleFirst(); k <= HoleLast(); ++k)
-        if (r[k] == row && c[k] == col) return true;
-    return false;
-}
-
 void CheckConsistent(const std::string& step) {
     SCOPED_TRACE(step);
-    ASSERT_TRUE(progCt >= 0 && progCt <= 36 && progCt % 3 == 0) << progCt;
-    for (int k = 36; k < 39; ++k) ASSERT_EQ(progA[k], 0) << "bytes after the twelfth entry";
-
-    if (Man != '.') {
-        ASSERT_TRUE(Man >= 'a' && Man <= 'x') << static_cast<int>(Man);
-        ASSERT_TRUE(Rot >= 1 && Rot <= 4) << Rot;
-        ASSERT_TRUE(Rf >= 0 && Rf < rm && Cf >= 0 && Cf < cm) << Rf << "," << Cf;
-    }
-
-    const std::vector<Live> live = LivePieces();
-    std::set<char> onStack;
-    for (const Live& p : live) {
-        ASSERT_TRUE(p.letter >= 'a' && p.letter <= 'x') << static_cast<int>(p.letter);
-        ASSERT_TRUE(p.rot >= 1 && p.rot <= 4) << p.rot;
-        ASSERT_TRUE(p.rf >= 0 && p.rf < rm && p.cf >= 0 && p.cf < cm)
-            << p.letter << " at " << p.rf << "," << p.cf;
-        ASSERT_TRUE(onStack.insert(BaseLetter(p.letter)).second) << "twice on the stack: " << p.letter;
-        const char status = StatusOf(p.letter);
-        ASSERT_EQ(status, IsFlipped(p.letter) ? 'w' : (status == 'u' ? 'u' : 'v')) << p.letter;
-    }
-    for (char base = 'a'; base <= 'l'; ++base) {
-        const char status = nxManA[base - 'a'];
-        if (!onStack.count(base)) {
-            ASSERT_TRUE(status == 'a' || status == 'b') << base << " " << status;
-        }
-    }
-
-    // Which live pieces cover each board cell.
-    std::vector<std::string> cover(static_cast<std::size_t>(rm * cm));
-    // Rows lie one after the other in storage: on 3X20 a piece reaching past
-    // column 20 goes on in the next row.
-    for (const Live& p : live)
-        for (const Offset& o : kShape[p.letter - 'a'][p.rot - 1]) {
-            const int at = (p.rf + o.dr) * kGridCols + p.cf + o.dc;
-            if (at < 0) continue;
-            const int row = at / kGridCols, col = at % kGridCols;
-            if (row < rm && col < cm) cover[row * cm + col] += p.letter;
-        }
-    for (int row = 0; row < rm; ++row)
-        for (int col = 0; col < cm; ++col) {
-            const char cell = find[row][col];
-            const std::string& by = cover[row * cm + col];
-            if (by.empty()) {
-                ASSERT_EQ(cell, IsHole(row, col) ? '^' : '.') << "free cell " << row << "," << col;
-            } else if (cell == '^') {
-                ASSERT_TRUE(IsHole(row, col)) << "frame code on " << row << "," << col;
-            } else {
-                ASSERT_NE(by.find(cell), std::string::npos)
-                    << "cell " << row << "," << col << " holds " << cell << ", covered by " << by;
-            }
-        }
+    const char* fault = BoardFault();
+    ASSERT_EQ(fault, nullptr) << fault;
+    // No derived game runs here, so no piece is ever out of play.
+    for (int base = 0; base < 12; ++base) ASSERT_NE(nxManA[base], 'z') << static_cast<char>('a' + base);
 }
 
 std::string State() {

@@ -69,6 +69,21 @@ TEST(Runner, TheVirtualTimeLimitStopsARunThatNeverWaitsAgain) {
     EXPECT_NE(r.output.find("virtual-time limit reached"), std::string::npos) << r.output;
 }
 
+TEST(Runner, AScriptThatEndsDuringASearchEndsTheRunAtItsNextPoll) {
+    RunOptions o;
+    o.limit = 30;
+    // Continuous mode: the search would run on to the limit.
+    const ScriptResult now = RunScript("W <F12> <Alt+A>", o);
+    EXPECT_EQ(now.status, 0) << now.output;
+    EXPECT_EQ(now.output.find("limit"), std::string::npos) << now.output;
+    EXPECT_EQ(now.File("6X10.SOL"), "") << "the first poll comes long before the first solution";
+
+    // A wait at the end lets the search run that long first.
+    const ScriptResult later = RunScript("W <F12> <Alt+A> <wait:3>", o);
+    EXPECT_EQ(later.status, 0) << later.output;
+    EXPECT_GE(later.File("6X10.SOL").size(), 38u);
+}
+
 TEST(Runner, NoDisplayIsAGraphicsError) {
     RunOptions o;
     o.noDisplay = true;

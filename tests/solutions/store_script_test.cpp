@@ -67,11 +67,13 @@ TEST(StoreScript, FirstSolutionIsStoredAsRecordZeroAndKnownNextTime) {
 }
 
 TEST(StoreScript, ContinuousModeStoresEverySolutionUnasked) {
-    // The search never stops by itself here; the virtual clock ends the run.
+    // The search never stops by itself here: after 20 virtual seconds the
+    // script is over and the run ends at the search's next poll, as when the
+    // window is closed; the clock's limit is not needed.
     testing::RunOptions options;
     options.limit = 30;
-    const auto run = RunScript("W <F12> <Alt+A>", options);
-    EXPECT_EQ(run.status, 3) << run.output;
+    const auto run = RunScript("W <F12> <Alt+A> <wait:20>", options);
+    EXPECT_EQ(run.status, 0) << run.output;
     const std::string file = run.File("6X10.SOL");
     ASSERT_EQ(file.size() % 38, 0u);
     ASSERT_GE(file.size(), 2u * 38);
@@ -259,9 +261,12 @@ TEST(StoreScript, NoStackThatIsNotTheBoardReachesTheFile) {
             EXPECT_TRUE(Tiles6x10(rec)) << script << ": a stored record is no solution";
             EXPECT_TRUE(seen.insert(rec).second) << script << ": stored twice";
         }
+        // Now that the keys after a solution move the real piece 12, the spin
+        // may lay it over others: the check before the search refuses then.
         const std::string line = run.ScreenLine("end", 403);
         EXPECT_TRUE(line == "Not a true solution: nothing stored" || line.rfind("Known Solution", 0) == 0 ||
-                    line.rfind("Store this", 0) == 0)
+                    line.rfind("Store this", 0) == 0 ||
+                    line.rfind("Something must be wrong with the picture", 0) == 0)
             << script << ": " << line;
     }
 }

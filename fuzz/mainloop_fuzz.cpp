@@ -1,0 +1,175 @@
+// The whole program driven by fuzzer bytes as keys on the headless back end:
+// start-up, every command of the main loop, B to every board and its
+// designer, searches stopped at chosen polls, the store's questions. After
+// every key the stack, the statuses and the grid must describe one board,
+// and every record the game has stored must pass the record check.
+//
+// Each byte below 0xC0 is a key of the table. A running search takes the next
+// key at its next keyboard poll, or at its N-th when a byte from 0xC0 on
+// stands before the key (N = 1, 4, 9 .. 4096).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "fuzz_support.h"
+#include "games/games.h"
+#include "manual/consistency.h"
+#include "manual/holes.h"
+#include "manual/manual.h"
+#include "model/grid.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "shell/catalogue.h"
+#include "shell/mainloop.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "solutions/record.h"
+#include "solutions/solfile.h"
+#include "solver/search.h"
+
+namespace {
+
+using namespace tessra;
+
+const char* const kKeys[] = {
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=", "/",
+    "<Left>", "<Right>", "<Up>", "<Down>", "<Left>", "<Right>", "<Up>", "<Down>",
+    "D", "S", "F", "G", "X", "<Backspace>",
+    "!", "@", "<key:35>", "$", "%", "^", "&", "*", "(", ")", "_", "+",
+    "<Ctrl+KP1>", "<Ctrl+KP2>", "<Ctrl+KP3>", "<Ctrl+KP4>", "<Ctrl+KP5>", "<Ctrl+KP6>",
+    "<Ctrl+KP7>", "<Ctrl+KP8>", "<Ctrl+KP9>", "<Ctrl+KP0>", "<Ctrl+KP->", "<Ctrl+KP/>",
+    "<Alt+A>", "<Alt+A>", "A", "W", "<Alt+W>", "<F12>",
+    "<", ">", "<Alt+,>", "<Alt+.>", "C", "<Alt+C>", "H", "V", "M", "P",
+    "B", "B", "N", "K", "Q", "<Esc>", "Y", "N", "<Enter>", "<Space>", "Z",
+    "<F1>", "<F2>", "<F3>", "<F4>", "<F5>", "<F6>", "<F7>", "<F11>",
+    "<Ins>", "<Del>", "<Home>", "<PgDn>", "<Ctrl+C>", "<wait:1>", "<key:200>", "<ext:0x99>",
+};
+constexpr int kKeyCount = static_cast<int>(sizeof kKeys / sizeof kKeys[0]);
+
+int keysSeen = 0;
+long checked[7];  // bytes of each board's solutions file already checked
+
+[[noreturn]] void Broken(const char* what) {
+    std::fprintf(stderr, "main-loop round %d (0 before the first key): %s\n", keysSeen - 1, what);
+    std::abort();
+}
+
+void CheckStoredRecords() {
+    const int rows = rm, cols = cm;
+    for (int b = 0; b < 7; ++b) {
+        std::string name = kCatalogue[b].name;
+        name += ".SOL";
+        FILE* f = std::fopen(name.c_str(), "rb");
+        if (!f) continue;
+        std::fseek(f, checked[b], SEEK_SET);
+        unsigned char rec[kRecordSize];
+        std::size_t got;
+        while ((got = std::fread(rec, 1, kRecordSize, f)) == kRecordSize) {
+            rm = kCatalogue[b].rm;
+            cm = kCatalogue[b].cm;
+            const bool good = RecordCheck(rec) && rec[36] == '\r' && rec[37] == '\n';
+            rm = rows;
+            cm = cols;
+            if (!good) Broken(("a record in " + name + " is no solution").c_str());
+            checked[b] += kRecordSize;
+        }
+        std::fclose(f);
+        if (got != 0) Broken((name + " ends in part of a record").c_str());
+    }
+}
+
+// Between two keys of the main loop.
+void AfterKey() {
+    ++keysSeen;
+    if (const char* fault = BoardFault()) Broken(fault);
+    CheckStoredRecords();
+}
+
+int startHoleR[kHoleSlots], startHoleC[kHoleSlots];
+
+// A run in a directory of its own, the settings as a fresh start has them.
+void FreshRun() {
+    static bool once = false;
+    if (!once) {
+        fuzz::EnterScratchDir("mainloop");
+        std::memcpy(startHoleR, r, sizeof r);
+        std::memcpy(startHoleC, c, sizeof c);
+        once = true;
+    }
+    fuzz::ClearScratchDir();
+    std::memset(checked, 0, sizeof checked);
+    std::memcpy(r, startHoleR, sizeof r);
+    std::memcpy(c, startHoleC, sizeof c);
+    music = 1;
+    showF = 1;  // Warp: a search draws nothing until it stops; W and Alt+W reach the rest
+    continu = -1;
+    ssave = 0;
+    hatch = 1;
+    glow = 1;
+    bdColor = 96;
+    zF = 0;
+    inAuto = 0;
+    cheat = 0;
+    solNum = 0;
+    prevMan = 0;
+    repick = 0;
+    slideF = 0;
+    for (auto& g : got) g = 0;
+    keysSeen = 0;
+}
+
+// Main's start-up and loop without the title and exit animations: under the
+// fuzzer's instrumentation their big stroked letters took most of each run,
+// and they leave nothing behind that a key could reach.
+void StartWithoutTitle() {
+    quit = 1;
+    pF = -1;
+    sF = 0;
+    SetBoard(kCatalogue[3]);
+    if (registerbgidriver(EGAVGA_driver) < 0 || registerbgifont(triplex_font) < 0) Broken("no driver");
+    int gdriver = DETECT, gmode = 0;
+    initgraph(&gdriver, &gmode, "");
+    if (graphresult() != grOk) Broken("no graphics");
+    midx = getmaxx() / 2;
+    setgraphmode(getgraphmode());
+    getpalette(&palBor);
+    getpalette(&palWg);
+    Holes(1);
+    MainLoop();
+    closegraph();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 4096) return 0;  // long runs add time, not new states
+    // Every key stops a running search at its next poll, unless a poll byte
+    // before it names a later one: a search never runs on past the next key.
+    std::string script;
+    int polls = 1;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] >= 0xC0) {
+            const int k = data[i] - 0xC0 + 1;
+            polls = k * k;
+            continue;
+        }
+        script += "<poll:" + std::to_string(polls) + "> " + kKeys[data[i] % kKeyCount] + " ";
+        polls = 1;
+    }
+    FreshRun();
+    HeadlessOptions options;
+    options.script = script;
+    options.outDir = ".";
+    options.limitSeconds = 30;
+    std::string error;
+    if (!UseHeadlessBackend(options, &error)) Broken(error.c_str());
+    SetIdleHook(&AfterKey);
+    try {
+        StartWithoutTitle();
+    } catch (const ProgramEnd&) {
+    }
+    SetIdleHook(nullptr);
+    return 0;
+}
