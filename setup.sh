@@ -2,14 +2,24 @@
 # Installs what is missing (Debian), builds, then starts the game or runs the tests.
 #   bash setup.sh          build and play
 #   bash setup.sh test     build and run every test, then again under sanitizers
+#   bash setup.sh web      build the web page and serve it at http://localhost:8000/
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 mode=${1:-run}
 
-packages=(g++ make cmake pkg-config libsdl2-dev hershey-fonts-data libgtest-dev libbenchmark-dev)
+# Playing needs only the compiler, CMake, SDL2 and the title font.
+packages=(g++ make cmake pkg-config libsdl2-dev hershey-fonts-data)
 if [ "$mode" = test ]; then
+  packages+=(libgtest-dev)
   packages+=(clang libclang-rt-dev)  # libFuzzer for the fuzz pass
 fi
+
+# --- web page: packages (modes web and test) ---
+if [ "$mode" = web ] || [ "$mode" = test ]; then
+  packages+=(emscripten chromium)
+  command -v npm >/dev/null || packages+=(npm)
+fi
+# --- end of the web page's packages ---
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -29,8 +39,58 @@ if ((${#missing[@]})); then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$root/build" -j"$jobs"
+
+# Builds quietly: warnings and errors are shown, the rest goes to DIR/build.log.
+build() {
+  local dir=$1
+  shift
+  mkdir -p "$dir"
+  if cmake --build "$dir" -j"$jobs" "$@" >"$dir/build.log" 2>&1; then
+    grep -E 'warning:' "$dir/build.log" || true
+  else
+    grep -E -A5 'error|Error' "$dir/build.log" | head -n 200 >&2
+    echo "Build failed in $dir: see $dir/build.log" >&2
+    exit 1
+  fi
+}
+# Runs the suite in DIR, showing only the failures with their output and the
+# summary; the whole run is kept in DIR/ctest.log.
+run_tests() {
+  local dir=$1
+  shift
+  local status=0
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" "$@" >"$dir/ctest.log" 2>&1 || status=$?
+  grep -vE '^ *Start +[0-9]+: |Test +#[0-9]+: .* Passed +[0-9.]+ sec$|^Test project ' "$dir/ctest.log" || true
+  return "$status"
+}
+
+case "$mode" in
+  test)
+    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTESSRA_TESTS=ON >/dev/null
+    build "$root/build"
+    ;;
+  run)  # only the game
+    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTESSRA_TESTS=OFF >/dev/null
+    build "$root/build" --target tessra
+    ;;
+esac
+
+# --- web page: build and test (build-web/, web/) ---
+# Debian's Emscripten with its prebuilt system libraries; nothing is fetched
+# at build time. The page's tests drive the system's Chromium through
+# playwright-core, which downloads no browser of its own.
+web_build() {
+  export NODE_PATH=/usr/share/nodejs  # Emscripten's own JavaScript tools live there
+  cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake >/dev/null
+  build "$root/build-web" "$@"
+}
+web_test() {
+  web_build --target tessra-web
+  [ -d "$root/web/node_modules/playwright-core" ] || npm ci --prefix "$root/web" --no-audit --no-fund
+  TESSRA_BUILD="$root/build" TESSRA_WEB_BUILD="$root/build-web" node --test "$root/web/page.test.mjs"
+}
+# --- end of the web page's build and test ---
 
 case "$mode" in
   run)
@@ -45,22 +105,31 @@ case "$mode" in
     exec "$root/build/tessra"
     ;;
   test)
-    ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+    echo "== tests"
+    run_tests "$root/build"
     # Once more under AddressSanitizer and UBSan: no stray write into or out
     # of the grids, whatever the keys. The solution-file regeneration is
     # left to the first pass; it only repeats the search, slowly.
-    cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_ASAN=ON
-    cmake --build "$root/build-asan" -j"$jobs"
-    ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -E 'Shipped'
+    echo "== tests under AddressSanitizer and UBSan"
+    cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_ASAN=ON >/dev/null
+    build "$root/build-asan"
+    run_tests "$root/build-asan" -E 'Shipped'
     # Every fuzz harness for a short while from its seed corpus (longer runs:
     # README, "Fuzzing").
+    echo "== fuzzing"
     cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_FUZZ=ON \
-      -DCMAKE_CXX_COMPILER=clang++
-    cmake --build "$root/build-fuzz" -j"$jobs"
+      -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    build "$root/build-fuzz"
     bash "$root/fuzz/run.sh" "$root/build-fuzz" "${TESSRA_FUZZ_SECONDS:-10}"
+    echo "== the web page in headless Chromium"
+    web_test
+    ;;
+  web)
+    web_build
+    exec node "$root/web/serve.mjs" "$root/build-web" 8000 localhost
     ;;
   *)
-    echo "usage: bash setup.sh [run|test]" >&2
+    echo "usage: bash setup.sh [run|test|web]" >&2
     exit 2
     ;;
 esac

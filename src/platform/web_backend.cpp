@@ -1,0 +1,208 @@
+// The game in a web page: the canvas shows the picture, keys come from the
+// page's key events, the speaker is a Web Audio oscillator. The browser runs
+// the program only while it waits (Asyncify unwinds it to the event loop), so
+// every wait here gives the page its turn: a redraw waits for the next display
+// frame, a delay for its timer, a key read for the key.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/internal.h"
+#include "platform/keymap.h"
+#include "platform/screen_text.h"
+#include "platform/web_backend.h"
+#include "platform/web_keys.h"
+
+// The page's side lives in web/page.js (TessraPage).
+EM_JS(void, JsOpen, (), { TessraPage.open(); });
+EM_JS(void, JsClose, (), { TessraPage.close(); });
+EM_JS(void, JsShow, (const void* rgba, const std::uint32_t* palette), { TessraPage.show(rgba, palette); });
+EM_ASYNC_JS(void, JsNextFrame, (), { await TessraPage.nextFrame(); });
+EM_ASYNC_JS(void, JsSleep, (double ms), { await TessraPage.sleep(ms, 'delay'); });
+EM_ASYNC_JS(void, JsWaitForKey, (double ms), { await TessraPage.sleep(ms, 'key'); });
+EM_JS(void, JsIdle, (int on), { TessraPage.idle(on); });
+EM_JS(void, JsKeyTaken, (), { TessraPage.keyTaken(); });
+EM_JS(void, JsTone, (unsigned hz), { TessraPage.tone(hz); });
+EM_JS(double, JsNowMs, (), { return performance.now(); });
+EM_JS(void, JsClock, (int* out), {
+    const d = new Date();
+    const f = [d.getHours(), d.getMinutes(), d.getSeconds(), Math.floor(d.getMilliseconds() / 10),
+               d.getFullYear(), d.getMonth() + 1, d.getDate()];
+    for (let i = 0; i < f.length; ++i) HEAP32[(out >> 2) + i] = f[i];
+});
+
+namespace tessra {
+
+namespace {
+
+using platform::KeyStroke;
+
+constexpr std::size_t kKeyBuffer = 16;  // like the PC's keyboard buffer
+constexpr double kKeyWakeMs = 100;     // a blocked read still looks for breaks this often
+constexpr double kLongestRunMs = 50;   // work that neither draws nor waits yields this often
+constexpr unsigned kPollsPerClock = 512;
+
+class Web;
+Web* web = nullptr;
+
+class Web final : public platform::Backend {
+public:
+    ~Web() override {
+        if (web == this) web = nullptr;
+    }
+
+    bool OpenDisplay(std::string*) override {
+        JsOpen();
+        lastYieldMs_ = JsNowMs();
+        return true;
+    }
+
+    void CloseDisplay() override {
+        JsTone(0);
+        JsClose();
+    }
+
+    KeyStroke ReadKey() override {
+        for (;;) {
+            PresentIfChanged();
+            if (!queue_.empty()) {
+                KeyStroke k = queue_.front();
+                queue_.pop_front();
+                JsKeyTaken();
+                return k;
+            }
+            JsWaitForKey(kKeyWakeMs);
+            Yielded();
+            platform::ServiceBreak();  // a break while waiting runs now; the wait goes on
+        }
+    }
+
+    // Called after every placement of a search: cheap, but a search that
+    // neither draws nor pauses must still let the page take its keys.
+    bool KeyWaiting() override {
+        if (++polls_ % kPollsPerClock == 0 && JsNowMs() - lastYieldMs_ >= kLongestRunMs) {
+            PresentIfChanged();
+            JsSleep(0);
+            Yielded();
+        }
+        return !queue_.empty();
+    }
+
+    void IdleBegins() override { JsIdle(1); }
+    void IdleEnds() override { JsIdle(0); }
+
+    void Delay(unsigned ms) override {
+        PresentIfChanged();
+        JsSleep(ms);
+        Yielded();
+    }
+
+    // At most one redraw per display frame, each one shown.
+    void Present() override {
+        JsNextFrame();
+        Yielded();
+        PresentNow();
+    }
+
+    void Tone(unsigned hz) override { JsTone(hz); }
+
+    void Now(struct time* t, struct date* d) override {
+        int f[7];
+        JsClock(f);
+        t->ti_hour = static_cast<unsigned char>(f[0]);
+        t->ti_min = static_cast<unsigned char>(f[1]);
+        t->ti_sec = static_cast<unsigned char>(f[2]);
+        t->ti_hund = static_cast<unsigned char>(f[3]);
+        d->da_year = f[4];
+        d->da_mon = static_cast<char>(f[5]);
+        d->da_day = static_cast<char>(f[6]);
+    }
+
+    // A key event from the page; returns what became of it.
+    int Key(const char* code, unsigned mods) {
+        KeyStroke stroke{};
+        switch (platform::TranslateKey(platform::UsageOfCode(code), mods, &stroke)) {
+            case platform::KeyAction::kKey:
+                if (queue_.size() >= kKeyBuffer) return kDropped;  // a full buffer drops keys
+                queue_.push_back(stroke);
+                return kQueued;
+            case platform::KeyAction::kBreak:
+                platform::RequestBreak();
+                return kBreak;
+            case platform::KeyAction::kFullscreen:
+                return kFullscreen;
+            case platform::KeyAction::kNone:
+                break;
+        }
+        return kNothing;
+    }
+
+    enum KeyResult { kNothing = 0, kQueued = 1, kBreak = 2, kFullscreen = 3, kDropped = 4 };
+
+private:
+    void Yielded() { lastYieldMs_ = JsNowMs(); }
+
+    void PresentIfChanged() {
+        if (presented_ != platform::FrameVersion()) PresentNow();
+    }
+
+    void PresentNow() {
+        std::uint32_t rgb[16];
+        platform::PaletteRGB(rgb);
+        const std::uint8_t* fb = FrameBuffer();
+        // Canvas pixels are bytes R, G, B, A in memory order.
+        for (int i = 0; i < kScreenW * kScreenH; ++i) {
+            std::uint32_t c = rgb[fb[i] & 15];
+            rgba_[i] = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+        }
+        presented_ = platform::FrameVersion();
+        JsShow(rgba_, rgb);
+    }
+
+    std::deque<KeyStroke> queue_;
+    std::uint64_t presented_ = 0;
+    double lastYieldMs_ = 0;
+    unsigned polls_ = 0;
+    std::uint32_t rgba_[kScreenW * kScreenH];
+};
+
+char codeBuffer[32];
+
+}  // namespace
+
+void UseWebBackend() {
+    web = new Web;
+    platform::Install(web);
+}
+
+}  // namespace tessra
+
+// The page's way in: it writes a key's code name into the buffer, then
+// reports the key with its modifiers.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* tessra_web_code_buffer() { return tessra::codeBuffer; }
+
+EMSCRIPTEN_KEEPALIVE int tessra_web_key(unsigned mods) {
+    tessra::codeBuffer[sizeof tessra::codeBuffer - 1] = '\0';
+    return tessra::web ? tessra::web->Key(tessra::codeBuffer, mods) : 0;
+}
+
+// For the page's tests: the text on the screen, read from the picture.
+EMSCRIPTEN_KEEPALIVE const char* tessra_web_screen_text() {
+    static std::string text;
+    text = tessra::ReadScreenText();
+    return text.c_str();
+}
+
+// For the page's tests: the redraws the game has finished.
+EMSCRIPTEN_KEEPALIVE long tessra_web_redraws() { return tessra::RedrawCount(); }
+
+// For the page's tests: the colour indexes of the picture.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* tessra_web_frame() { return tessra::FrameBuffer(); }
+
+}

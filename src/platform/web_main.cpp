@@ -1,0 +1,29 @@
+// The game in a web page. Its files live in the browser: the shipped solution
+// files come with the page, and every file the game writes is kept in the
+// page's storage as soon as it is closed, so it is there on the next visit.
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/backend.h"
+#include "platform/web_backend.h"
+#include "shell/startup.h"
+
+EM_JS(void, JsRestoreFiles, (const char* dir), { TessraPage.restoreFiles(UTF8ToString(dir)); });
+EM_JS(void, JsEnded, (int status), { TessraPage.ended(status); });
+
+int main() {
+    const char* dir = "/tessra";  // the shipped files are placed here
+    mkdir(dir, 0755);
+    if (chdir(dir) != 0) return 1;
+    JsRestoreFiles(dir);
+    tessra::UseWebBackend();
+    int status;
+    try {
+        status = tessra::Main();
+    } catch (const tessra::ProgramEnd& end) {
+        status = end.status;
+    }
+    JsEnded(status);
+    return status;
+}

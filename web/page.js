@@ -1,0 +1,305 @@
+// The page's side of the game: it shows the picture in the canvas, passes
+// the keys on by their place on the keyboard, sounds the speaker through Web
+// Audio, keeps the game's files in the browser's storage, and ends the
+// program's waits. Built into tessra.js ahead of the program.
+var TessraPage = (function () {
+  'use strict';
+  var kW = 640, kH = 480;
+  var kVolume = 0.12;
+  var kStorePrefix = 'tessra/file/';
+  var kToneLogMax = 4096;
+
+  var canvas = null, ctx = null;
+  var gameDir = null;
+  var wake = null;  // ends a key wait early
+  var audio = null, osc = null, gain = null, hzNow = 0;
+
+  // What the page's tests read: the kind of wait under way, the main loop's
+  // idle state, keys handed over and taken, the palette last shown, tones.
+  var status = {
+    wait: null, sleepMs: 0, idle: false, keysSent: 0, keysTaken: 0, presents: 0,
+    palette: null, tones: [], ended: null, notices: []
+  };
+
+  function notice(text) {
+    status.notices.push(text);
+    var line = document.getElementById('notice');
+    if (line) line.textContent = text;
+  }
+
+  // Whole-number steps of device pixels when the window allows, else the
+  // largest fit; the drawing itself stays one pixel per pixel.
+  function fit() {
+    if (!canvas) return;
+    var dpr = window.devicePixelRatio || 1;
+    var s = Math.min(window.innerWidth * dpr / kW, window.innerHeight * dpr / kH);
+    if (s >= 1) s = Math.floor(s);
+    canvas.style.width = (kW * s / dpr) + 'px';
+    canvas.style.height = (kH * s / dpr) + 'px';
+  }
+
+  function open() {
+    canvas = document.getElementById('screen');
+    ctx = canvas.getContext('2d', { alpha: false });
+    fit();
+    window.addEventListener('resize', fit);
+  }
+
+  function close() {
+    if (!ctx) return;
+    ctx.fillStyle = '#000';
+    ctx.fillRect(0, 0, kW, kH);
+  }
+
+  function show(rgba, palette) {
+    var px = new Uint8ClampedArray(HEAPU8.buffer, rgba, kW * kH * 4);
+    ctx.putImageData(new ImageData(px, kW, kH), 0, 0);
+    status.palette = Array.from(HEAPU32.subarray(palette >> 2, (palette >> 2) + 16));
+    status.presents++;
+  }
+
+  // The next display frame. A hidden page gets no frames, so there a slow
+  // timer keeps the game going.
+  var frameWaiter = null;
+  function nextFrame() {
+    status.wait = 'frame';
+    return new Promise(function (resolve) {
+      function finish() {
+        if (frameWaiter !== finish) return;
+        frameWaiter = null;
+        status.wait = null;
+        resolve();
+      }
+      frameWaiter = finish;
+      if (document.hidden) setTimeout(finish, 100);
+      else requestAnimationFrame(finish);
+    });
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden && frameWaiter) setTimeout(frameWaiter, 100);
+  });
+
+  function sleep(ms, kind) {
+    status.wait = kind;
+    status.sleepMs = ms;
+    return new Promise(function (resolve) {
+      var timer = 0;
+      function finish() {
+        clearTimeout(timer);
+        if (wake === finish) wake = null;
+        status.wait = null;
+        resolve();
+      }
+      timer = setTimeout(finish, ms);
+      if (kind === 'key') wake = finish;
+    });
+  }
+
+  function idle(on) { status.idle = !!on; }
+  function keyTaken() { status.keysTaken++; }
+
+  // Browsers let a page make sound only after the player's first key.
+  function startAudio() {
+    if (audio) {
+      if (audio.state === 'suspended') audio.resume();
+      return;
+    }
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      audio = new Context();
+      osc = audio.createOscillator();
+      osc.type = 'square';
+      gain = audio.createGain();
+      gain.gain.value = 0;
+      osc.connect(gain);
+      gain.connect(audio.destination);
+      osc.start();
+      applyTone();
+    } catch (e) {
+      audio = null;
+    }
+  }
+
+  // Short ramps, so starts and stops do not click.
+  function applyTone() {
+    if (!audio) return;
+    var t = audio.currentTime;
+    gain.gain.cancelScheduledValues(t);
+    gain.gain.setValueAtTime(gain.gain.value, t);
+    if (hzNow > 0) {
+      osc.frequency.setValueAtTime(hzNow, t);
+      gain.gain.setTargetAtTime(kVolume, t, 0.002);
+    } else {
+      gain.gain.setTargetAtTime(0, t, 0.002);
+    }
+  }
+
+  function tone(hz) {
+    hzNow = hz;
+    if (status.tones.length < kToneLogMax) status.tones.push([performance.now(), hz]);
+    applyTone();
+  }
+
+  var kShift = 1, kCtrl = 2, kAlt = 4, kCaps = 8;
+  var kQueued = 1, kFullscreen = 3;
+
+  function onKeyDown(e) {
+    if (status.ended !== null || !Module.calledRun) return;
+    // Every key is the game's while the page has focus: F1, F5, Alt+letter,
+    // Ctrl+letter and the rest do nothing of the browser's own.
+    e.preventDefault();
+    startAudio();
+    var code = e.code || '';
+    var buffer = Module._tessra_web_code_buffer();
+    var n = Math.min(code.length, 31);
+    for (var i = 0; i < n; ++i) HEAPU8[buffer + i] = code.charCodeAt(i) & 0x7F;
+    HEAPU8[buffer + n] = 0;
+    var mods = (e.shiftKey ? kShift : 0) | (e.ctrlKey ? kCtrl : 0) | (e.altKey ? kAlt : 0) |
+               (e.getModifierState && e.getModifierState('CapsLock') ? kCaps : 0);
+    var result = Module._tessra_web_key(mods);
+    if (result === kQueued) status.keysSent++;
+    if (result === kFullscreen && !e.repeat) toggleFullscreen();
+    if (wake) wake();
+  }
+
+  function onKeyUp(e) {
+    if (status.ended !== null) return;
+    e.preventDefault();  // a lone Alt would open the browser's menu
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(function () {});
+    }
+  }
+
+  function toBase64(bytes) {
+    var s = '';
+    for (var i = 0; i < bytes.length; i += 0x8000)
+      s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  }
+
+  function fromBase64(text) {
+    var s = atob(text);
+    var bytes = new Uint8Array(s.length);
+    for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
+    return bytes;
+  }
+
+  // A stored name is a plain file name of the game's folder, nothing else.
+  function safeName(name) { return /^[A-Za-z0-9_][A-Za-z0-9_.-]{0,63}$/.test(name); }
+
+  // The storage key of a file of the game's folder; null for anything else.
+  function storeKey(path) {
+    if (!gameDir || typeof path !== 'string' || path.lastIndexOf(gameDir + '/', 0) !== 0) return null;
+    var name = path.slice(gameDir.length + 1);
+    return safeName(name) ? kStorePrefix + name : null;
+  }
+
+  function keep(path) {
+    var key = storeKey(path);
+    if (!key) return;
+    try {
+      localStorage.setItem(key, toBase64(FS.readFile(path)));
+    } catch (e) {
+      notice('This browser did not keep ' + key.slice(kStorePrefix.length) + ' (' + e.name +
+             '): it is lost when the page closes.');
+    }
+  }
+
+  function forget(path) {
+    var key = storeKey(path);
+    if (!key) return;
+    try {
+      localStorage.removeItem(key);
+    } catch (e) {}
+  }
+
+  // The player's own files replace the shipped ones of the same name; from
+  // now on every file the game closes after writing is kept.
+  function restoreFiles(dir) {
+    gameDir = dir;
+    var keys = [];
+    try {
+      for (var i = 0; i < localStorage.length; ++i) keys.push(localStorage.key(i));
+    } catch (e) {
+      notice('The files of earlier visits could not be read (' + e.name + ').');
+    }
+    keys.forEach(function (key) {
+      if (key.lastIndexOf(kStorePrefix, 0) !== 0) return;
+      var name = key.slice(kStorePrefix.length);
+      if (!safeName(name)) return;
+      try {
+        FS.writeFile(dir + '/' + name, fromBase64(localStorage.getItem(key)));
+      } catch (e) {
+        notice('The kept copy of ' + name + ' could not be read (' + e.name + ').');
+      }
+    });
+    // A file written, emptied, made, renamed over another (a table replaced
+    // whole) or removed is kept as it now stands; one only read is not.
+    var openPath = FS.open, writeStream = FS.write, truncateFd = FS.ftruncate, closeStream = FS.close,
+        renamePath = FS.rename, unlinkPath = FS.unlink;
+    var kCreate = 64, kExclusive = 128, kTruncate = 512;
+    FS.open = function (path, flags) {
+      var stream = openPath.apply(FS, arguments);
+      var f = typeof flags === 'string' ? FS.modeStringToFlags(flags) : flags;
+      if ((f & kTruncate) || (f & (kCreate | kExclusive)) === (kCreate | kExclusive)) stream.tessraChanged = true;
+      return stream;
+    };
+    FS.write = function (stream) {
+      var n = writeStream.apply(FS, arguments);
+      if (n > 0) stream.tessraChanged = true;
+      return n;
+    };
+    FS.ftruncate = function (fd) {
+      var result = truncateFd.apply(FS, arguments);
+      var stream = FS.getStream(fd);
+      if (stream) stream.tessraChanged = true;
+      return result;
+    };
+    FS.close = function (stream) {
+      var path = stream.path, changed = stream.tessraChanged;
+      var result = closeStream.call(FS, stream);
+      if (changed) keep(path);
+      return result;
+    };
+    FS.rename = function (from, to) {
+      var result = renamePath.call(FS, from, to);
+      forget(from);
+      keep(to);
+      return result;
+    };
+    FS.unlink = function (path) {
+      var result = unlinkPath.call(FS, path);
+      forget(path);
+      return result;
+    };
+  }
+
+  function ended(code) {
+    status.ended = code;
+    var line = document.getElementById('ended');
+    if (line) {
+      line.textContent = 'Tessra has ended. Reload the page to play again.';
+      line.hidden = false;
+    }
+  }
+
+  window.addEventListener('keydown', onKeyDown, true);
+  window.addEventListener('keyup', onKeyUp, true);
+
+  return {
+    status: status, open: open, close: close, show: show, nextFrame: nextFrame, sleep: sleep,
+    idle: idle, keyTaken: keyTaken, tone: tone, restoreFiles: restoreFiles, ended: ended,
+    screenText: function () { return UTF8ToString(Module._tessra_web_screen_text()); },
+    redraws: function () { return Module._tessra_web_redraws(); },
+    frame: function () {
+      var at = Module._tessra_web_frame();
+      return HEAPU8.slice(at, at + kW * kH);
+    }
+  };
+})();

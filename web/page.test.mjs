@@ -1,0 +1,348 @@
+// The game in a web page, driven by keys in headless Chromium and compared
+// with the headless back end of the desktop build: what the canvas shows
+// must be the very picture the desktop game draws for the same keys.
+//   node --test web/page.test.mjs   (after building build/ and build-web/)
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from './serve.mjs';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..');
+const nativeDir = resolve(process.env.TESSRA_BUILD || join(root, 'build'));
+const webDir = resolve(process.env.TESSRA_WEB_BUILD || join(root, 'build-web'));
+const browserPath = process.env.TESSRA_CHROMIUM || '/usr/bin/chromium';
+const W = 640, H = 480;
+
+let server, browser, context, page, url, work;
+const problems = [];  // console errors and uncaught exceptions of every page
+
+// --- The desktop build's pictures for the same keys ---
+
+function freshDir(withShipped) {
+  const dir = mkdtempSync(join(work, 'run-'));
+  if (withShipped)
+    for (const f of readdirSync(join(root, 'data')))
+      if (f.endsWith('.SOL')) copyFileSync(join(root, 'data', f), join(dir, f));
+  return dir;
+}
+
+// Runs the headless program in DIR (its working directory) from SCRIPT.
+function headless(dir, script) {
+  const r = spawnSync(join(nativeDir, 'tessra-headless'), ['-', '--raw', '--out', dir, '--minute', '0'],
+                      { cwd: dir, input: script, encoding: 'utf8' });
+  assert.equal(r.status, 0, `headless run failed: ${r.stderr}`);
+  return {
+    shot: (name) => new Uint8Array(readFileSync(join(dir, name + '.idx'))),
+    dump: (name) => readFileSync(join(dir, name + '.txt'), 'latin1'),
+    file: (name) => new Uint8Array(readFileSync(join(dir, name))),
+    tones: () => readFileSync(join(dir, 'tones.txt'), 'utf8').trim().split('\n').filter(Boolean)
+      .map((line) => Number(line.split(' ')[1])),
+  };
+}
+
+function dumpValue(dump, key) {
+  const line = dump.split('\n').find((l) => l.startsWith(key + ' '));
+  assert.ok(line, `no ${key} in the dump`);
+  return line.slice(key.length + 1);
+}
+
+// --- The page ---
+
+// Noon, as the headless runner's clock starts: the minute decides the
+// nicknames the game draws.
+function noonClock() {
+  const Real = Date;
+  const noon = new Real();
+  noon.setHours(12, 0, 0, 0);
+  const offset = noon.getTime() - Real.now();
+  class Noon extends Real {
+    constructor(...args) {
+      if (args.length) super(...args);
+      else super(Real.now() + offset);
+    }
+    static now() { return Real.now() + offset; }
+  }
+  window.Date = Noon;
+  // Whether each key reached the page with the browser's own use stopped.
+  window.keyLog = [];
+  window.addEventListener('keydown', (e) => window.keyLog.push([e.code, e.defaultPrevented]));
+  // Display frames as the page sees them.
+  window.frameTicks = 0;
+  const tick = () => {
+    window.frameTicks++;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  // Bytes out of the page.
+  window.toBase64 = (bytes) => {
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  };
+}
+
+// The game waits for a key, every key handed over has been taken, and so the
+// canvas holds the finished picture.
+async function settled() {
+  await page.waitForFunction(() => {
+    const s = TessraPage.status;
+    return s.keysTaken === s.keysSent && (s.wait === 'key' || (s.idle && s.wait === 'delay'));
+  }, null, { timeout: 60000 });
+}
+
+async function keys(...names) {
+  for (const k of names) await page.keyboard.press(k);
+  await settled();
+}
+
+// For each canvas pixel, the palette entries (bit i: entry i) whose colour it
+// shows, under the palette the page last drew with.
+async function canvasIndexes() {
+  const b64 = await page.evaluate(() => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    const pal = TessraPage.status.palette;
+    const masks = new Uint16Array(640 * 480);
+    for (let i = 0; i < masks.length; ++i) {
+      const rgb = (data[4 * i] << 16) | (data[4 * i + 1] << 8) | data[4 * i + 2];
+      let m = 0;
+      for (let k = 0; k < 16; ++k) if (pal[k] === rgb) m |= 1 << k;
+      masks[i] = m;
+    }
+    return toBase64(new Uint8Array(masks.buffer));
+  });
+  const buf = Buffer.from(b64, 'base64');
+  return new Uint16Array(buf.buffer, buf.byteOffset, W * H);
+}
+
+function assertSamePicture(masks, idx, what) {
+  assert.equal(idx.length, W * H, `${what}: reference is not 640x480`);
+  let bad = 0, first = -1;
+  for (let i = 0; i < W * H; ++i)
+    if (!((masks[i] >> idx[i]) & 1)) {
+      if (first < 0) first = i;
+      ++bad;
+    }
+  assert.equal(bad, 0, `${what}: ${bad} pixels differ, the first at x=${first % W} y=${Math.floor(first / W)}` +
+               (first >= 0 ? ` (desktop colour ${idx[first]}, canvas entries mask ${masks[first]})` : ''));
+}
+
+// The colour indexes of the game's own picture in the page.
+async function pageFrame() {
+  const b64 = await page.evaluate(() => toBase64(TessraPage.frame()));
+  return new Uint8Array(Buffer.from(b64, 'base64'));
+}
+
+async function screenText() { return page.evaluate(() => TessraPage.screenText()); }
+
+// The board as the canvas shows it: each cell's commonest colour, named by
+// the piece that has that colour in the desktop picture.
+function boardFromCanvas(masks, idx, dump) {
+  const rm = Number(dumpValue(dump, 'rm')), cm = Number(dumpValue(dump, 'cm'));
+  const s = Number(dumpValue(dump, 'showSize'));
+  const rows = dump.split('\n').slice(0, rm);
+  const left = Math.floor((639 - s * cm) / 2), top = Math.floor((389 - s * rm) / 2);
+  const commonest = (pick, r, c) => {
+    const count = new Map();
+    for (let y = top + r * s + 1; y < top + r * s + s; ++y)
+      for (let x = left + c * s + 1; x < left + c * s + s; ++x) {
+        const v = pick(y * W + x);
+        count.set(v, (count.get(v) || 0) + 1);
+      }
+    return [...count.entries()].sort((a, b) => b[1] - a[1])[0][0];
+  };
+  const letterOf = new Map();
+  for (let r = 0; r < rm; ++r)
+    for (let c = 0; c < cm; ++c) {
+      const colour = commonest((i) => idx[i], r, c);
+      const known = letterOf.get(colour);
+      assert.ok(known === undefined || known === rows[r][c], `two pieces share colour ${colour}`);
+      letterOf.set(colour, rows[r][c]);
+    }
+  const read = [];
+  for (let r = 0; r < rm; ++r) {
+    let line = '';
+    for (let c = 0; c < cm; ++c) {
+      const mask = commonest((i) => masks[i], r, c);
+      const colours = [...letterOf.keys()].filter((k) => (mask >> k) & 1);
+      line += colours.length === 1 ? letterOf.get(colours[0]) : '?';
+    }
+    read.push(line);
+  }
+  return { read, rows };
+}
+
+async function openPage() {
+  await page.goto(url);
+  await page.waitForFunction(() => TessraPage.status.presents > 0 && TessraPage.status.wait === 'delay' &&
+                             TessraPage.status.sleepMs === 2500, null, { timeout: 30000 });
+}
+
+before(async () => {
+  work = mkdtempSync(join(tmpdir(), 'tessra-web-'));
+  server = await serve(webDir);
+  url = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({ executablePath: browserPath, args: ['--no-sandbox', '--disable-dev-shm-usage'] });
+  context = await browser.newContext({ viewport: { width: 1280, height: 1000 } });
+  await context.addInitScript(noonClock);
+  page = await context.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+test('the page starts with the title and then the main screen of the desktop game', async () => {
+  const ref = headless(freshDir(true), '<shot-at-pause:title> <shot:main>\n');
+  await openPage();
+  const title = await canvasIndexes();
+  assertSamePicture(title, ref.shot('title'), 'title');
+  // The canvas shows the game's own picture through the palette in force.
+  assertSamePicture(title, await pageFrame(), 'title frame');
+
+  await settled();
+  assertSamePicture(await canvasIndexes(), ref.shot('main'), 'main screen');
+  // The canvas is drawn one pixel per pixel, scaled by whole steps.
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return [c.width, c.height, c.getBoundingClientRect().width, c.getBoundingClientRect().height];
+  });
+  assert.deepEqual(size, [640, 480, 1280, 960]);
+  assert.deepEqual(problems, []);
+});
+
+test('typed keys reach the game: Alt+A finds the first 6X10 solution, known from the shipped file', async () => {
+  await keys('Alt+KeyA');
+  const ref = headless(freshDir(true), '<Alt+A> <shot:solved> <dump:solved>\n');
+  const masks = await canvasIndexes();
+  const { read, rows } = boardFromCanvas(masks, ref.shot('solved'), ref.dump('solved'));
+  assert.deepEqual(read, rows);
+  assert.ok(rows.every((row) => /^[a-x]{10}$/.test(row)), `not a full board: ${rows.join('/')}`);
+  assertSamePicture(masks, ref.shot('solved'), 'solved board');
+  assert.match(await screenText(), /Known Solution/);
+  // The file was only read: nothing of it goes into the browser's storage.
+  assert.deepEqual(await page.evaluate(() => Object.keys(localStorage)), []);
+  // The speaker played what the desktop game plays.
+  const tones = await page.evaluate(() => TessraPage.status.tones.map((t) => t[1]));
+  assert.deepEqual(tones, ref.tones());
+  // Keys the browser has uses of its own are the game's while the page has focus.
+  await keys('F1');
+  await keys('Escape');
+  await keys('Control+KeyS', 'Alt+KeyF', 'F10', 'Tab', 'ArrowDown');
+  const log = await page.evaluate(() => window.keyLog);
+  assert.ok(log.length >= 7);
+  for (const [code, prevented] of log) assert.ok(prevented, `${code} went on to the browser`);
+  await page.keyboard.press('Control+KeyC');
+  await page.waitForFunction(() => /DOS desperately tries to interrupt!/.test(TessraPage.screenText()));
+  assert.deepEqual(problems, []);
+});
+
+test('the solutions browser pages through the shipped file as on the desktop', async () => {
+  await openPage();
+  await settled();
+  await keys('F2');
+  const ref = headless(freshDir(true), '<F2> <shot:first> <End> <shot:last>\n');
+  assertSamePicture(await canvasIndexes(), ref.shot('first'), 'first page of 6X10.SOL');
+  await keys('End');
+  assertSamePicture(await canvasIndexes(), ref.shot('last'), 'last page of 6X10.SOL');
+  await keys('Escape');
+  assert.deepEqual(problems, []);
+});
+
+test('a stored solution is still known after the page is reloaded', async () => {
+  const dir = freshDir(true);
+  await openPage();  // a fresh game: the keys so far drew nicknames
+  await settled();
+  await keys('KeyB', 'Digit8', 'Escape', 'Alt+KeyA');
+  assert.match(await screenText(), /Store this new solution\? "Y"es or "N"o/);
+  await keys('KeyY');
+  const first = headless(dir, 'B 8 <Esc> <Alt+A> Y <shot:stored>\n');
+  assertSamePicture(await canvasIndexes(), first.shot('stored'), 'solution stored');
+  const kept = await page.evaluate(() => localStorage.getItem('tessra/file/8X8.SOL'));
+  assert.ok(kept, 'the new file is not in the browser storage');
+  assert.deepEqual(new Uint8Array(Buffer.from(kept, 'base64')), first.file('8X8.SOL'));
+
+  await openPage();
+  await settled();
+  await keys('KeyB', 'Digit8', 'Escape', 'Alt+KeyA');
+  const second = headless(dir, 'B 8 <Esc> <Alt+A> <shot:known>\n');
+  assertSamePicture(await canvasIndexes(), second.shot('known'), 'known solution');
+  assert.match(await screenText(), /Known Solution/);
+  assert.deepEqual(problems, []);
+});
+
+test('a table written beside the old one and renamed over it is kept too', async () => {
+  const dir = freshDir(true);
+  const table = Buffer.alloc(12 * 25, ' ');
+  for (let i = 0; i < 12; ++i) {
+    table.write(`${i + 1}) PLAYER${i}`.padEnd(23).slice(0, 23), i * 25, 'latin1');
+    table.write('\r\n', i * 25 + 23, 'latin1');
+  }
+  writeFileSync(join(dir, 'RUGGED.TEN'), table);
+  const ref = headless(dir, '<F5> <shot:table>\n');
+  // As the game replaces its table: the new one in full, then renamed.
+  const kept = await page.evaluate((b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    FS.writeFile('/tessra/RUGGED.NEW', bytes);
+    FS.rename('/tessra/RUGGED.NEW', '/tessra/RUGGED.TEN');
+    return Object.keys(localStorage).filter((k) => k.startsWith('tessra/file/RUGGED')).sort();
+  }, table.toString('base64'));
+  assert.deepEqual(kept, ['tessra/file/RUGGED.TEN']);
+  await openPage();
+  await settled();
+  await keys('F5');
+  assertSamePicture(await canvasIndexes(), ref.shot('table'), 'record table');
+  assert.deepEqual(problems, []);
+});
+
+test('a search that runs on leaves the page free and stops at a key', async () => {
+  await openPage();
+  await settled();
+  await keys('F12');  // continuous: from solution to solution, all of them known
+  await page.keyboard.press('Alt+KeyA');
+  // Every finished redraw is shown (one may be waiting for its frame as the
+  // counts are read), and at most one per display frame.
+  const sample = () => page.evaluate(() => [TessraPage.status.presents, TessraPage.redraws(), window.frameTicks]);
+  const [p0, r0, f0] = await sample();
+  await page.waitForFunction((n) => TessraPage.redraws() > n + 30, r0);
+  const [p1, r1, f1] = await sample();
+  assert.ok(p1 - p0 >= r1 - r0 - 1, `${r1 - r0} redraws, ${p1 - p0} shown`);
+  assert.ok(p1 - p0 <= f1 - f0 + 2, `${p1 - p0} pictures shown in ${f1 - f0} display frames`);
+  assert.equal(await page.evaluate(() => TessraPage.status.idle), false);
+  await keys('Space');  // any key pauses the search
+  assert.match(await screenText(), /Running at Full Speed/);
+  assert.deepEqual(problems, []);
+});
+
+test('a break before the game has a handler for it ends the game, as in the window', async () => {
+  await openPage();  // the title: no handler yet
+  await page.keyboard.press('Control+KeyC');
+  await page.waitForFunction(() => TessraPage.status.ended !== null);
+  assert.equal(await page.evaluate(() => TessraPage.status.ended), 130);
+  assert.match(await page.evaluate(() => document.getElementById('ended').textContent), /Tessra has ended/);
+  assert.deepEqual(problems, []);
+});
+
+test('quitting plays the exit animation, then the page says the game has ended', async () => {
+  await openPage();
+  await settled();
+  await keys('KeyQ', 'KeyQ');
+  const ref = headless(freshDir(true), 'Q Q <shot:exit>\n');
+  assertSamePicture(await canvasIndexes(), ref.shot('exit'), 'exit animation');
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => TessraPage.status.ended !== null);
+  const line = await page.evaluate(() => {
+    const e = document.getElementById('ended');
+    return e.hidden ? '' : e.textContent;
+  });
+  assert.match(line, /Tessra has ended/);
+  assert.deepEqual(problems, []);
+});
