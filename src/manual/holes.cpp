@@ -4,8 +4,8 @@
 #include "manual/designer.h"
 #include "manual/manual.h"
 #include "model/grid.h"
-#include "shell/layout.h"
-#include "shell/settings.h"
+#include "model/layout.h"
+#include "model/settings.h"
 #include "solver/strip.h"
 #include "text/messages.h"
 

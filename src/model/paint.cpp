@@ -9,8 +9,8 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/pointer_view.h"
-#include "shell/layout.h"
-#include "shell/settings.h"
+#include "model/layout.h"
+#include "model/settings.h"
 #include "solver/display.h"
 
 namespace tessra {

@@ -7,8 +7,8 @@
 #include "model/pieces.h"
 #include "platform/graphics.h"
 #include "platform/pointer_view.h"
-#include "shell/layout.h"
-#include "shell/settings.h"
+#include "model/layout.h"
+#include "model/settings.h"
 
 namespace tessra {
 
