@@ -15,7 +15,7 @@
 #include "model/paint.h"
 #include "model/placement.h"
 #include "platform/backend.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "solver/display.h"
 #include "solver/search.h"
 

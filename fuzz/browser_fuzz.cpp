@@ -15,7 +15,7 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "shell/catalogue.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "solutions/browser.h"
 #include "solutions/record.h"
 #include "solutions/solfile.h"

@@ -23,7 +23,7 @@
 #include "platform/graphics.h"
 #include "shell/catalogue.h"
 #include "shell/mainloop.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "shell/startup.h"
 #include "solutions/record.h"
 #include "solutions/solfile.h"

@@ -14,7 +14,7 @@
 #include "games/survival.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "model/grid.h"
 #include "model/pieces.h"
 #include "platform/backend.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "solutions/record.h"
 #include "solutions/solfile.h"
 

@@ -18,9 +18,9 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "shell/catalogue.h"
-#include "shell/keys.h"
+#include "platform/keys.h"
 #include "shell/mainloop.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "solver/search.h"
 
 namespace {

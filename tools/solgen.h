@@ -13,7 +13,7 @@
 #include "model/pieces.h"
 #include "model/placement.h"
 #include "shell/catalogue.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "solutions/solfile.h"
 #include "solver/search.h"
 

@@ -43,6 +43,7 @@ var TessraPage = (function () {
     ctx = canvas.getContext('2d', { alpha: false });
     fit();
     window.addEventListener('resize', fit);
+    listenToPointer();
   }
 
   function close() {
@@ -166,6 +167,101 @@ var TessraPage = (function () {
   function onKeyUp(e) {
     if (status.ended !== null) return;
     e.preventDefault();  // a lone Alt would open the browser's menu
+  }
+
+  // The pointer, in the picture's own pixels whatever the canvas's size on
+  // the page; the game turns it into its keys. Touch is the left button; a
+  // second finger spins, as a right click does, and ends the first one's drag.
+  var kPress = 0, kMove = 1, kRelease = 2, kWheel = 3, kCancel = 4;
+  var kDoubleMs = 400, kDoubleNear = 12;  // a second press this soon and near is a double click
+  var kNotch = 100;                       // wheel pixels per notch
+  var lastPress = null, leftDown = false, touches = 0, spun = false, wheelRest = 0;
+
+  function picture(e) {
+    var r = canvas.getBoundingClientRect();
+    return [Math.floor((e.clientX - r.left) * kW / r.width), Math.floor((e.clientY - r.top) * kH / r.height)];
+  }
+
+  function sendPointer(kind, button, at, clicks, notches) {
+    if (status.ended !== null || !Module.calledRun) return;
+    var n = Module._tessra_web_pointer(kind, button, at[0], at[1], clicks, notches);
+    if (n > 0) status.keysSent += n;
+    if (wake) wake();
+  }
+
+  function onPointerDown(e) {
+    e.preventDefault();
+    startAudio();
+    canvas.focus();
+    var at = picture(e);
+    if (e.pointerType === 'touch') {
+      ++touches;
+      if (touches === 2 && !spun) {
+        spun = true;
+        leftDown = false;
+        sendPointer(kCancel, 0, at, 1, 0);
+        sendPointer(kPress, 2, at, 1, 0);
+      }
+      if (touches > 1 || spun) return;
+    }
+    if (e.button < 0 || e.button > 2) return;
+    var clicks = 1;
+    if (e.button === 0) {
+      var now = performance.now();
+      if (lastPress && now - lastPress.t < kDoubleMs && Math.abs(at[0] - lastPress.x) < kDoubleNear &&
+          Math.abs(at[1] - lastPress.y) < kDoubleNear)
+        clicks = 2;
+      lastPress = clicks === 2 ? null : { t: now, x: at[0], y: at[1] };
+      leftDown = true;
+      try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* no capture: moves stop at the edge */ }
+    }
+    sendPointer(kPress, e.button, at, clicks, 0);
+  }
+
+  function onPointerMove(e) {
+    if (!leftDown) return;
+    e.preventDefault();
+    sendPointer(kMove, 0, picture(e), 1, 0);
+  }
+
+  function onPointerUp(e) {
+    e.preventDefault();
+    if (e.pointerType === 'touch') {
+      if (touches > 0) --touches;
+      if (spun) {
+        if (touches === 0) spun = false;
+        return;
+      }
+    }
+    if (e.button === 0) leftDown = false;
+    if (e.button >= 0 && e.button <= 2) sendPointer(kRelease, e.button, picture(e), 1, 0);
+  }
+
+  function onPointerCancel(e) {
+    if (e.pointerType === 'touch' && touches > 0) --touches;
+    if (touches === 0) spun = false;
+    leftDown = false;
+    sendPointer(kCancel, 0, picture(e), 1, 0);
+  }
+
+  function onWheel(e) {
+    e.preventDefault();
+    var scale = e.deltaMode === 1 ? kNotch / 3 : e.deltaMode === 2 ? kNotch * 3 : 1;
+    wheelRest += e.deltaY * scale;
+    var n = Math.trunc(wheelRest / kNotch);
+    if (n === 0) return;
+    wheelRest -= n * kNotch;
+    sendPointer(kWheel, 0, picture(e), 1, -n);  // up, away from the player, is a positive notch
+  }
+
+  function listenToPointer() {
+    canvas.addEventListener('pointerdown', onPointerDown);
+    canvas.addEventListener('pointermove', onPointerMove);
+    canvas.addEventListener('pointerup', onPointerUp);
+    canvas.addEventListener('pointercancel', onPointerCancel);
+    canvas.addEventListener('wheel', onWheel, { passive: false });
+    canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    canvas.addEventListener('mousedown', function (e) { if (e.button === 1) e.preventDefault(); });  // no autoscroll
   }
 
   function toggleFullscreen() {

@@ -346,3 +346,136 @@ test('quitting plays the exit animation, then the page says the game has ended',
   assert.match(line, /Tessra has ended/);
   assert.deepEqual(problems, []);
 });
+
+// --- The pointer: the same paths as the desktop's pointer tokens ---
+
+const kCell = 57, kLeft = 34, kTop = 23;  // 6X10 at the start size
+const cell = (row, col) => [kLeft + col * kCell + 28, kTop + row * kCell + 28];
+const label = (i) => [[0, 45, 110, 165, 220, 275, 330, 385, 440, 495, 550, 605][i] + 3, 474];
+
+// Picture pixel to page position, through the canvas's scaling on the page.
+async function toPage([x, y]) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return [b.left, b.top, b.width, b.height];
+  });
+  return [r[0] + (x + 0.5) * r[2] / W, r[1] + (y + 0.5) * r[3] / H];
+}
+
+async function click(at, button = 'left') {
+  const [x, y] = await toPage(at);
+  await page.mouse.click(x, y, { button });
+  await settled();
+}
+
+async function drag(from, to) {
+  const [x1, y1] = await toPage(from), [x2, y2] = await toPage(to);
+  await page.mouse.move(x1, y1);
+  await page.mouse.down();
+  await settled();  // the press's key is taken before the piece is moved
+  await page.mouse.move(x2, y2, { steps: 6 });
+  await page.mouse.up();
+  await settled();
+}
+
+const xy = ([x, y]) => `${x},${y}`;
+
+test('the mouse plays as the desktop pointer does: strip, board, drag off the edge, buttons, wheel', async () => {
+  await openPage();
+  await settled();
+  await click(label(0));                         // the X from the pool
+  await click(label(5));                         // the F, which now is in hand
+  await drag(cell(1, 1), cell(-1, -3));          // the X picked up by the drag, off the board: back off
+  await click([600, 30], 'right');               // D on the X: refused
+  await click(label(3));                         // the piece 4
+  await click([600, 30], 'right');               // D
+  await page.mouse.wheel(0, -200);               // two notches away: D D
+  await settled();
+  await click([5, 5], 'middle');                 // F
+  await click(cell(4, 9));                       // nothing there
+  const ref = headless(freshDir(true), `<click:${xy(label(0))}> <click:${xy(label(5))}> ` +
+    `<drag:${xy(cell(1, 1))},${xy(cell(-1, -3))}> <rclick:600,30> <click:${xy(label(3))}> <rclick:600,30> ` +
+    `<wheel:2> <mclick:5,5> <click:${xy(cell(4, 9))}> <shot:end> <dump:end>\n`);
+  assert.match(ref.dump('end'), /^progA a:1:0:0 f:/m);
+  assertSamePicture(await canvasIndexes(), ref.shot('end'), 'board played by mouse');
+  const tones = await page.evaluate(() => TessraPage.status.tones.map((t) => t[1]));
+  assert.deepEqual(tones, ref.tones());
+  assert.deepEqual(problems, []);
+});
+
+test('a click on a piece during a search is its key', async () => {
+  await openPage();
+  await settled();
+  await keys('F12');  // continuous: the search runs on from solution to solution
+  await page.keyboard.press('Alt+KeyA');
+  // Once a solution is up, the search runs on; the X, its first piece, stays there for long.
+  await page.waitForFunction(() => /Known Solution/.test(TessraPage.screenText()));
+  const [x, y] = await toPage(cell(1, 2));
+  await page.mouse.click(x, y);
+  await settled();
+  assert.match(await screenText(), /You got it/);
+  assert.doesNotMatch(await screenText(), /Running at/);
+  assert.deepEqual(problems, []);
+});
+
+test('a click in the solutions browser takes that board over', async () => {
+  await openPage();
+  await settled();
+  await keys('F2');
+  await page.mouse.wheel(0, -100);  // a page on
+  await settled();
+  await click([131 + 40, 79 + 30]);  // second column, second row
+  const ref = headless(freshDir(true), '<F2> <wheel:1> <click:171,109> <shot:taken> <dump:taken>\n');
+  assert.match(ref.dump('taken'), /Now using Solution #37/);
+  assertSamePicture(await canvasIndexes(), ref.shot('taken'), 'board taken over by a click');
+  assert.deepEqual(problems, []);
+});
+
+test('touch: a tap takes a piece, a drag moves it, a two-finger tap spins it', async () => {
+  const touchContext = await browser.newContext({ viewport: { width: 1280, height: 1000 }, hasTouch: true });
+  await touchContext.addInitScript(noonClock);
+  const touchPage = await touchContext.newPage();
+  touchPage.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  const saved = page;
+  page = touchPage;
+  try {
+    await openPage();
+    await settled();
+    const cdp = await touchContext.newCDPSession(page);
+    const touch = async (type, points) => {
+      const touchPoints = [];
+      for (const p of points) {
+        const [x, y] = await toPage(p);
+        touchPoints.push({ x, y });
+      }
+      await cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+    };
+    const tap = async (at) => {
+      await touch('touchStart', [at]);
+      await touch('touchEnd', []);
+      await settled();
+    };
+    await tap(label(6));                      // the piece 7, which lies in the corner
+    const ref0 = headless(freshDir(true), `<click:${xy(label(6))}> <dump:taken>\n`);
+    const board = ref0.dump('taken').split('\n').slice(0, 6);
+    assert.equal(board[1][0], 'g', board.join('/'));
+    await touch('touchStart', [cell(1, 0)]);  // any of its cells will do
+    await settled();
+    for (const to of [cell(2, 2), cell(3, 3), cell(3, 5)]) await touch('touchMove', [to]);
+    await touch('touchEnd', []);
+    await settled();
+    await touch('touchStart', [[600, 30]]);   // two fingers: spin
+    await touch('touchStart', [[600, 30], [620, 60]]);
+    await touch('touchEnd', []);
+    await settled();
+    await tap(label(1));                      // the piece 2
+    const ref = headless(freshDir(true), `<click:${xy(label(6))}> <drag:${xy(cell(1, 0))},${xy(cell(3, 5))}> ` +
+      `<rclick:600,30> <click:${xy(label(1))}> <shot:end> <dump:end>\n`);
+    assert.match(ref.dump('end'), /^progA g:2:/m);
+    assertSamePicture(await canvasIndexes(), ref.shot('end'), 'board played by touch');
+    assert.deepEqual(problems, []);
+  } finally {
+    page = saved;
+    await touchContext.close();
+  }
+});

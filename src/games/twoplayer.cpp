@@ -14,8 +14,8 @@
 #include "model/placement.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "shell/layout.h"
-#include "shell/settings.h"
+#include "model/layout.h"
+#include "model/settings.h"
 #include "solver/search.h"
 #include "text/messages.h"
 

@@ -8,7 +8,7 @@
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "model/pieces.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 
 namespace tessra {
 

@@ -8,8 +8,8 @@
 #include "model/grid.h"
 #include "model/paint.h"
 #include "platform/console.h"
-#include "shell/keys.h"
-#include "shell/settings.h"
+#include "platform/keys.h"
+#include "model/settings.h"
 #include "text/messages.h"
 
 namespace tessra {

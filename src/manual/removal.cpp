@@ -6,8 +6,8 @@
 #include "manual/manual.h"
 #include "model/grid.h"
 #include "model/pieces.h"
-#include "shell/settings.h"
-#include "shell/tones.h"
+#include "model/settings.h"
+#include "model/tones.h"
 #include "solver/strip.h"
 #include "text/messages.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "model/pieces.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 
 #if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
 #define TESSRA_CHECK_STAMPS 1

@@ -8,8 +8,9 @@
 #include "model/pieces.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "shell/layout.h"
-#include "shell/settings.h"
+#include "platform/pointer_view.h"
+#include "model/layout.h"
+#include "model/settings.h"
 #include "solver/display.h"
 
 namespace tessra {
@@ -94,6 +95,7 @@ void Show() {
             bar(col * s, row * s, col * s + s, row * s + s);
         }
     }
+    PointerSeesBoard(BoardLeft(), BoardTop(), s, rm, cm, &find[0][0], kGridCols, inAuto == 0 ? Man : '.');
     RedrawDone();
 }
 

@@ -4,7 +4,7 @@
 #include "model/placement.h"
 
 #include "model/grid.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "solver/islands.h"
 
 namespace tessra {

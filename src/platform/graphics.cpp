@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/internal.h"
+#include "platform/pointer_view.h"
 
 namespace tessra {
 
@@ -244,6 +245,7 @@ void clearviewport() {
     int y0 = std::max(0, s.vpTop), y1 = std::min(kScreenH - 1, s.vpBottom);
     for (int y = y0; y <= y1; ++y)
         if (x0 <= x1) std::memset(s.fb + y * kScreenW + x0, 0, x1 - x0 + 1);
+    PointerSeesCleared(x0, y0, x1, y1);
     Touch();
 }
 

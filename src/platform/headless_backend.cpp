@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/internal.h"
+#include "platform/pointer.h"
 #include "platform/screen_text.h"
 
 namespace tessra {
@@ -21,8 +22,9 @@ namespace {
 using platform::KeyStroke;
 
 struct Event {
-    enum Kind { kKey, kBreak, kWait, kShot, kDump, kPoll, kShotAtPause, kDumpAtPause } kind;
+    enum Kind { kKey, kBreak, kWait, kShot, kDump, kPoll, kShotAtPause, kDumpAtPause, kPointer } kind;
     KeyStroke key{0, 0};
+    platform::PointerEvent pointer{};
     double seconds = 0;
     long polls = 0;
     std::string name;
@@ -170,6 +172,79 @@ bool ParseToken(const std::string& tok, Event* e, std::string* why) {
     return false;
 }
 
+// Numbers after the colon, separated by commas: exactly `count` of them.
+bool ParseNumbers(const std::string& arg, int count, long* out) {
+    std::size_t start = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t comma = i + 1 < count ? arg.find(',', start) : arg.size();
+        if (comma == std::string::npos) return false;
+        const std::string part = arg.substr(start, comma - start);
+        if (part.empty() || part.find_first_not_of("-0123456789") != std::string::npos) return false;
+        if (!ParseNumber(part, &out[i]) || out[i] < -100000 || out[i] > 100000) return false;
+        start = comma + 1;
+    }
+    return true;
+}
+
+// A pointer token becomes the presses, moves and releases a hand would
+// make; 1 when `tok` was one, 0 when it is no pointer token, -1 when malformed.
+int ParsePointerToken(const std::string& tok, std::vector<Event>* events, std::string* why) {
+    if (tok.size() < 3 || tok.front() != '<' || tok.back() != '>') return 0;
+    const std::string body = tok.substr(1, tok.size() - 2);
+    const std::size_t colon = body.find(':');
+    if (colon == std::string::npos) return 0;
+    const std::string kind = Lower(body.substr(0, colon)), arg = body.substr(colon + 1);
+    using platform::PointerButton;
+    using platform::PointerKind;
+    auto add = [events](PointerKind k, PointerButton b, long x, long y, int clicks = 1, long notches = 0) {
+        Event e{};
+        e.kind = Event::kPointer;
+        e.pointer.kind = k;
+        e.pointer.button = b;
+        e.pointer.x = static_cast<int>(x);
+        e.pointer.y = static_cast<int>(y);
+        e.pointer.clicks = clicks;
+        e.pointer.notches = static_cast<int>(notches);
+        events->push_back(e);
+    };
+    long v[4];
+    if (kind == "click" || kind == "rclick" || kind == "mclick" || kind == "dclick") {
+        if (!ParseNumbers(arg, 2, v)) {
+            *why = kind + " needs X,Y";
+            return -1;
+        }
+        const PointerButton b = kind == "rclick"   ? PointerButton::kRight
+                                : kind == "mclick" ? PointerButton::kMiddle
+                                                   : PointerButton::kLeft;
+        add(PointerKind::kPress, b, v[0], v[1]);
+        add(PointerKind::kRelease, b, v[0], v[1]);
+        if (kind == "dclick") {
+            add(PointerKind::kPress, b, v[0], v[1], 2);
+            add(PointerKind::kRelease, b, v[0], v[1], 2);
+        }
+        return 1;
+    }
+    if (kind == "drag") {
+        if (!ParseNumbers(arg, 4, v)) {
+            *why = "drag needs X1,Y1,X2,Y2";
+            return -1;
+        }
+        add(PointerKind::kPress, PointerButton::kLeft, v[0], v[1]);
+        add(PointerKind::kMove, PointerButton::kLeft, v[2], v[3]);
+        add(PointerKind::kRelease, PointerButton::kLeft, v[2], v[3]);
+        return 1;
+    }
+    if (kind == "wheel") {
+        if (!ParseNumbers(arg, 1, v) || v[0] == 0 || v[0] < -100 || v[0] > 100) {
+            *why = "wheel needs a count of notches, -100..100 but not 0";
+            return -1;
+        }
+        add(PointerKind::kWheel, PointerButton::kLeft, 0, 0, 1, v[0]);
+        return 1;
+    }
+    return 0;
+}
+
 bool ParseScript(const std::string& text, std::vector<Event>* events, std::string* error) {
     int lineNo = 0;
     std::size_t pos = 0;
@@ -189,7 +264,9 @@ bool ParseScript(const std::string& text, std::vector<Event>* events, std::strin
             if (tok[0] == '#') break;  // comment to end of line
             Event e{};
             std::string why;
-            if (!ParseToken(tok, &e, &why)) {
+            const int pointer = ParsePointerToken(tok, events, &why);
+            if (pointer == 1) continue;
+            if (pointer < 0 || !ParseToken(tok, &e, &why)) {
                 *error = "script line " + std::to_string(lineNo) + ": '" + tok + "': " + why;
                 return false;
             }
@@ -302,6 +379,9 @@ private:
                     if (!blocking) return false;
                     platform::ServiceBreak();
                     break;
+                case Event::kPointer:
+                    Point(blocking);
+                    break;
                 case Event::kShotAtPause:
                 case Event::kDumpAtPause:
                     NeverPaused(e);
@@ -310,6 +390,24 @@ private:
                     return true;
             }
         }
+    }
+
+    // The pointer event at pos_ is read against the picture as it stands
+    // now, and the keys it makes stand next in the script. `blocking`: the
+    // game reads a key inside a command.
+    int Point(bool blocking) {
+        const platform::PointerEvent p = events_[pos_].pointer;
+        KeyStroke keys[64];
+        const int n = platform::TranslatePointer(pointerView, pointer_, p, blocking, keys, 64);
+        ++pos_;
+        Event k{};
+        k.kind = Event::kKey;
+        for (int i = n - 1; i >= 0; --i) {
+            k.key = keys[i];
+            events_.insert(events_.begin() + static_cast<long>(pos_), k);
+        }
+        if (lastAction_ >= pos_) lastAction_ += static_cast<std::size_t>(n);
+        return n;
     }
 
     // The pause a screen stands for never came: the program wants a key, and
@@ -343,6 +441,11 @@ private:
                 return true;
             }
             if (e.kind == Event::kShotAtPause || e.kind == Event::kDumpAtPause) return false;
+            if (e.kind == Event::kPointer) {
+                if (Point(false) > 0) continue;
+                StartSegment();  // a click on nothing: what follows waits for its own moment
+                return false;
+            }
             ++pos_;
             if (e.kind == Event::kShot || e.kind == Event::kDump) Capture(e);
             if (e.kind == Event::kBreak) {
@@ -384,7 +487,8 @@ private:
         pollTarget_ = -1;
         for (std::size_t i = pos_; i < events_.size(); ++i) {
             const Event::Kind k = events_[i].kind;
-            if (k == Event::kKey || k == Event::kBreak || k == Event::kShotAtPause || k == Event::kDumpAtPause)
+            if (k == Event::kKey || k == Event::kBreak || k == Event::kShotAtPause || k == Event::kDumpAtPause ||
+                k == Event::kPointer)
                 break;
             // A count beyond any run's polls means never, not an overflow.
             if (events_[i].kind == Event::kPoll)
@@ -442,6 +546,7 @@ private:
     double waitUntilMs_ = 0;
     long pollTarget_ = -1;
     std::size_t lastAction_ = 0;  // just past the last key, break, shot or dump
+    platform::PointerState pointer_;
 };
 
 }  // namespace

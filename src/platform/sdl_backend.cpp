@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/internal.h"
 #include "platform/keymap.h"
+#include "platform/pointer.h"
 #include "platform/sdl_audio.h"
 #include "platform/speaker_mix.h"
 
@@ -68,6 +69,12 @@ public:
     void CloseDisplay() override { Shut(); }
 
     KeyStroke ReadKey() override {
+        // Inside a command's own key read the board takes no clicks.
+        struct Reading {
+            bool& flag;
+            explicit Reading(bool& f) : flag(f) { flag = true; }
+            ~Reading() { flag = false; }
+        } reading(inRead_);
         for (;;) {
             PresentIfChanged();
             if (!queue_.empty()) {
@@ -195,6 +202,11 @@ private:
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     exposed_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    platform::PointerEvent p;
+                    p.kind = platform::PointerKind::kCancel;
+                    Pointer(p, 0, 0);
+                }
                 break;
             case SDL_KEYDOWN: {
                 const SDL_Keysym& k = e.key.keysym;
@@ -223,9 +235,53 @@ private:
                 }
                 break;
             }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                platform::PointerEvent p;
+                p.kind = e.type == SDL_MOUSEBUTTONDOWN ? platform::PointerKind::kPress
+                                                       : platform::PointerKind::kRelease;
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    p.button = platform::PointerButton::kLeft;
+                else if (e.button.button == SDL_BUTTON_MIDDLE)
+                    p.button = platform::PointerButton::kMiddle;
+                else if (e.button.button == SDL_BUTTON_RIGHT)
+                    p.button = platform::PointerButton::kRight;
+                else
+                    break;
+                p.clicks = e.button.clicks;
+                Pointer(p, e.button.x, e.button.y);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.state & SDL_BUTTON_LMASK) {
+                    platform::PointerEvent p;
+                    p.kind = platform::PointerKind::kMove;
+                    Pointer(p, e.motion.x, e.motion.y);
+                }
+                break;
+            case SDL_MOUSEWHEEL: {
+                platform::PointerEvent p;
+                p.kind = platform::PointerKind::kWheel;
+                p.notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                if (p.notches != 0) Pointer(p, 0, 0);
+                break;
+            }
             default:
                 break;
         }
+    }
+
+    // Window position to picture, then into keys that join the keyboard's.
+    void Pointer(platform::PointerEvent p, int wx, int wy) {
+        if (!window_ || !renderer_) return;
+        int winW = 0, winH = 0, outW = 0, outH = 0;
+        SDL_GetWindowSize(window_, &winW, &winH);
+        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        platform::PictureFromWindow(wx + 0.5, wy + 0.5, winW, winH, outW, outH, &p.x, &p.y);
+        KeyStroke keys[kKeyBuffer];
+        const int room = static_cast<int>(kKeyBuffer - queue_.size());
+        const int n = platform::TranslatePointer(pointerView, pointer_, p, inRead_, keys, room);
+        for (int i = 0; i < n; ++i) queue_.push_back(keys[i]);
     }
 
     void PresentIfChanged() {
@@ -251,14 +307,8 @@ private:
         }
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-        // Whole multiples when the window allows, else the largest fit; aspect kept.
-        double scale = std::min(static_cast<double>(w) / kScreenW, static_cast<double>(h) / kScreenH);
-        if (scale >= 1) scale = static_cast<int>(scale);
-        SDL_Rect dst;
-        dst.w = static_cast<int>(kScreenW * scale);
-        dst.h = static_cast<int>(kScreenH * scale);
-        dst.x = (w - dst.w) / 2;
-        dst.y = (h - dst.h) / 2;
+        const platform::PictureRect r = platform::PictureIn(w, h);
+        SDL_Rect dst{r.x, r.y, r.w, r.h};
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
@@ -290,6 +340,8 @@ private:
     double lastPresentMs_ = -1e9;
     bool exposed_ = false;
     bool fullscreen_ = false;
+    bool inRead_ = false;
+    platform::PointerState pointer_;
     bool countFrames_ = SDL_getenv("TESSRA_FPS") != nullptr;
     int frames_ = 0;
     double countStartMs_ = 0;

@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/internal.h"
 #include "platform/keymap.h"
+#include "platform/pointer.h"
 #include "platform/screen_text.h"
 #include "platform/web_backend.h"
 #include "platform/web_keys.h"
@@ -67,6 +68,12 @@ public:
     }
 
     KeyStroke ReadKey() override {
+        // Inside a command's own key read the board takes no clicks.
+        struct Reading {
+            bool& flag;
+            explicit Reading(bool& f) : flag(f) { flag = true; }
+            ~Reading() { flag = false; }
+        } reading(inRead_);
         for (;;) {
             PresentIfChanged();
             if (!queue_.empty()) {
@@ -141,6 +148,16 @@ public:
         return kNothing;
     }
 
+    // A pointer event from the page, in picture coordinates; returns the
+    // number of keys it made.
+    int Pointer(const platform::PointerEvent& e) {
+        KeyStroke keys[kKeyBuffer];
+        const int room = static_cast<int>(kKeyBuffer - queue_.size());
+        const int n = platform::TranslatePointer(pointerView, pointer_, e, inRead_, keys, room);
+        for (int i = 0; i < n; ++i) queue_.push_back(keys[i]);
+        return n;
+    }
+
     enum KeyResult { kNothing = 0, kQueued = 1, kBreak = 2, kFullscreen = 3, kDropped = 4 };
 
 private:
@@ -167,6 +184,8 @@ private:
     std::uint64_t presented_ = 0;
     double lastYieldMs_ = 0;
     unsigned polls_ = 0;
+    bool inRead_ = false;
+    platform::PointerState pointer_;
     std::uint32_t rgba_[kScreenW * kScreenH];
 };
 
@@ -190,6 +209,22 @@ EMSCRIPTEN_KEEPALIVE char* tessra_web_code_buffer() { return tessra::codeBuffer;
 EMSCRIPTEN_KEEPALIVE int tessra_web_key(unsigned mods) {
     tessra::codeBuffer[sizeof tessra::codeBuffer - 1] = '\0';
     return tessra::web ? tessra::web->Key(tessra::codeBuffer, mods) : 0;
+}
+
+// kind: 0 press, 1 move, 2 release, 3 wheel, 4 cancel; button: 0 left,
+// 1 middle, 2 right (as the page's own numbering).
+EMSCRIPTEN_KEEPALIVE int tessra_web_pointer(int kind, int button, int x, int y, int clicks, int notches) {
+    if (!tessra::web || kind < 0 || kind > 4 || button < 0 || button > 2) return 0;
+    tessra::platform::PointerEvent e;
+    e.kind = static_cast<tessra::platform::PointerKind>(kind);
+    e.button = button == 0   ? tessra::platform::PointerButton::kLeft
+               : button == 1 ? tessra::platform::PointerButton::kMiddle
+                             : tessra::platform::PointerButton::kRight;
+    e.x = x;
+    e.y = y;
+    e.clicks = clicks;
+    e.notches = notches;
+    return tessra::web->Pointer(e);
 }
 
 // For the page's tests: the text on the screen, read from the picture.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/grid.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "solutions/solfile.h"
 #include "solver/search.h"
 

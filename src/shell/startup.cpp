@@ -8,7 +8,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "shell/catalogue.h"
-#include "shell/layout.h"
+#include "model/layout.h"
 #include "shell/mainloop.h"
 #include "text/messages.h"
 

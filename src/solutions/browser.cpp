@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +21,10 @@
 #include "model/pieces.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "shell/keys.h"
-#include "shell/layout.h"
-#include "shell/settings.h"
+#include "platform/pointer_view.h"
+#include "platform/keys.h"
+#include "model/layout.h"
+#include "model/settings.h"
 #include "solutions/record.h"
 #include "solutions/solfile.h"
 #include "solver/search.h"
@@ -207,6 +209,13 @@ void Leave(int remembered) {
     }
 }
 
+// Where the page's boards lie, so that a click on one can take it over.
+void PageForPointer(const PageShape& page) {
+    const long shown = std::clamp<long long>(static_cast<long long>(solMax) - solNum, 0, page.columns * solrow);
+    PointerSeesPage(solNum, shown, solrow, page.columns, kSquare * cm + 1, kSquare * rm + 1,
+                    kSquare * cm + page.colGap, kSquare * rm + page.rowGap);
+}
+
 }  // namespace
 
 void SolRead() {
@@ -220,6 +229,7 @@ void SolRead() {
         solMax = 0;  // not the count of some other board's file
         if (grab == 1) taken = Taken::kNoFile;
         Goof("Cannot open [6X10].SOL file! Press ESC to continue.", 0);
+        PageForPointer(page);
         return;
     }
     TransferA(find, LnG);
@@ -245,6 +255,7 @@ void SolRead() {
             SmallBoard(j * (kSquare * cm + page.colGap), u * (kSquare * rm + page.rowGap), !sound);
         }
     }
+    PageForPointer(page);
     TransferA(LnG, find);
     std::fclose(f);
 }

@@ -19,9 +19,9 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "shell/layout.h"
-#include "shell/settings.h"
-#include "shell/tones.h"
+#include "model/layout.h"
+#include "model/settings.h"
+#include "model/tones.h"
 #include "solutions/record.h"
 #include "text/messages.h"
 

@@ -4,7 +4,7 @@
 
 #include "model/grid.h"
 #include "model/paint.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 
 namespace tessra {
 

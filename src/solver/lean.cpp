@@ -10,7 +10,7 @@
 #include "model/paint.h"
 #include "model/pieces.h"
 #include "model/placement.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "solver/search.h"
 
 namespace tessra {

@@ -6,8 +6,9 @@
 #include "model/paint.h"
 #include "model/pieces.h"
 #include "platform/graphics.h"
-#include "shell/layout.h"
-#include "shell/settings.h"
+#include "platform/pointer_view.h"
+#include "model/layout.h"
+#include "model/settings.h"
 
 namespace tessra {
 
@@ -26,10 +27,12 @@ void ShowMen() {
     for (int k = 0; k < scratchCells; ++k) cell0[k] = '.';
 
     constexpr int size = 8;
+    int columnX[kStripPieces];
     for (char man = 'a'; man <= 'l'; ++man) {
         const char status = nxManA[man - 'a'];
         const int row = (man == 'c' || man == 'd' || man == 'e') ? 0 : 1;
         const int x = kPieceStrip.x0 + 55 * (man - 'a') - (man == 'b' ? 10 : 0);
+        columnX[man - 'a'] = x;
         setviewport(x, kPieceStrip.y0, kPieceStrip.x1, kPieceStrip.y1, 0);
         DrawMan(man, row, 0, 1, man);
 
@@ -52,6 +55,7 @@ void ShowMen() {
     }
 
     TransferA(LnG, find);
+    PointerSeesStrip(columnX, kPieceStrip.y0, kBottomLine.y1);  // a piece's key label is its column too
 }
 
 }  // namespace tessra

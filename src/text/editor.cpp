@@ -2,7 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "shell/keys.h"
+#include "platform/keys.h"
 #include "text/messages.h"
 
 namespace tessra {

@@ -7,8 +7,8 @@
 #include "model/grid.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "shell/layout.h"
-#include "shell/settings.h"
+#include "model/layout.h"
+#include "model/settings.h"
 
 namespace tessra {
 

@@ -16,9 +16,9 @@
 #include "games/games.h"
 #include "games/survival.h"
 #include "platform/screen_text.h"
-#include "shell/keys.h"
+#include "platform/keys.h"
 #include "shell/mainloop.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "shell/shell_support.h"
 #include "support/run_script.h"
 

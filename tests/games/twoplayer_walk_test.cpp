@@ -12,9 +12,9 @@
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "model/pieces.h"
-#include "shell/keys.h"
+#include "platform/keys.h"
 #include "shell/mainloop.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "shell/shell_support.h"
 
 namespace tessra {

@@ -9,8 +9,8 @@
 #include "manual/manual_support.h"
 #include "model/grid.h"
 #include "model/placement.h"
-#include "shell/keys.h"
-#include "shell/settings.h"
+#include "platform/keys.h"
+#include "model/settings.h"
 #include "solver/search.h"
 
 namespace tessra {

@@ -7,7 +7,7 @@
 #include "manual/manual.h"
 #include "manual/manual_support.h"
 #include "model/grid.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 
 namespace tessra {
 namespace {

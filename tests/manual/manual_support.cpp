@@ -6,7 +6,7 @@
 #include "games/games.h"
 #include "manual/manual.h"
 #include "platform/screen_text.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "solver/search.h"
 #include "support/game_state.h"
 

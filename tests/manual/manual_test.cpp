@@ -10,8 +10,8 @@
 #include "manual/removal.h"
 #include "model/grid.h"
 #include "platform/backend.h"
-#include "shell/keys.h"
-#include "shell/settings.h"
+#include "platform/keys.h"
+#include "model/settings.h"
 #include "solver/search.h"
 
 namespace tessra {

@@ -20,8 +20,8 @@
 #include "manual/removal.h"
 #include "model/grid.h"
 #include "model/pieces.h"
-#include "shell/keys.h"
-#include "shell/settings.h"
+#include "platform/keys.h"
+#include "model/settings.h"
 
 namespace tessra {
 namespace {

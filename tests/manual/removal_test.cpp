@@ -10,8 +10,8 @@
 #include "manual/manual_support.h"
 #include "model/grid.h"
 #include "platform/screen_text.h"
-#include "shell/keys.h"
-#include "shell/settings.h"
+#include "platform/keys.h"
+#include "model/settings.h"
 
 namespace tessra {
 namespace {

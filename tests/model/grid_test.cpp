@@ -7,7 +7,7 @@
 #include <string>
 
 #include "model/pieces.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "solver/solver_support.h"
 
 namespace tessra {

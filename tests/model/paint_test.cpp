@@ -8,8 +8,8 @@
 #include "manual/manual.h"
 #include "model/grid.h"
 #include "platform/graphics.h"
-#include "shell/layout.h"
-#include "shell/settings.h"
+#include "model/layout.h"
+#include "model/settings.h"
 #include "shell/shell_support.h"
 
 namespace tessra {

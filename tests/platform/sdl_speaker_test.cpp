@@ -19,7 +19,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/tone_measure.h"
-#include "shell/tones.h"
+#include "model/tones.h"
 
 namespace tessra {
 namespace {

@@ -9,7 +9,7 @@
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "shell/mainloop.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 
 namespace tessra {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/grid.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "shell/shell_support.h"
 #include "solver/search.h"
 

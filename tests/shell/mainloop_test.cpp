@@ -14,9 +14,9 @@
 #include "model/grid.h"
 #include "platform/console.h"
 #include "shell/catalogue.h"
-#include "shell/layout.h"
-#include "shell/keys.h"
-#include "shell/settings.h"
+#include "model/layout.h"
+#include "platform/keys.h"
+#include "model/settings.h"
 #include "shell/shell_support.h"
 #include "text/messages.h"
 

@@ -9,7 +9,7 @@
 #include "platform/graphics.h"
 #include "shell/catalogue.h"
 #include "shell/mainloop.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "solver/search.h"
 #include "text/messages.h"
 

@@ -11,10 +11,10 @@
 
 #include "platform/console.h"
 #include "platform/screen_text.h"
-#include "shell/keys.h"
-#include "shell/layout.h"
+#include "platform/keys.h"
+#include "model/layout.h"
 #include "shell/mainloop.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "shell/shell_support.h"
 #include "solutions/browser.h"
 #include "solutions/solfile.h"

@@ -27,8 +27,8 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
-#include "shell/layout.h"
-#include "shell/settings.h"
+#include "model/layout.h"
+#include "model/settings.h"
 #include "solutions/solfile.h"
 #include "text/messages.h"
 

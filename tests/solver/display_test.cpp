@@ -6,7 +6,7 @@
 
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
-#include "shell/layout.h"
+#include "model/layout.h"
 #include "solver/search.h"
 #include "solver/solver_support.h"
 

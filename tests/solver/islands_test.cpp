@@ -10,7 +10,7 @@
 #include "model/grid.h"
 #include "model/pieces.h"
 #include "model/placement.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "solver/search.h"
 #include "solver/solver_support.h"
 

@@ -12,7 +12,7 @@
 #include "games/games.h"
 #include "model/grid.h"
 #include "model/placement.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "solutions/solfile.h"
 #include "solver/display.h"
 #include "solver/search.h"

@@ -13,8 +13,8 @@
 #include "model/placement.h"
 #include "platform/backend.h"
 #include "platform/screen_text.h"
-#include "shell/layout.h"
-#include "shell/settings.h"
+#include "model/layout.h"
+#include "model/settings.h"
 #include "solver/display.h"
 #include "solver/solver_support.h"
 

@@ -6,7 +6,7 @@
 #include "model/grid.h"
 #include "model/pieces.h"
 #include "platform/backend.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "solver/search.h"
 #include "support/game_state.h"
 

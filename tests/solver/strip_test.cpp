@@ -12,8 +12,8 @@
 #include "model/pieces.h"
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
-#include "shell/layout.h"
-#include "shell/settings.h"
+#include "model/layout.h"
+#include "model/settings.h"
 #include "shell/shell_support.h"
 
 namespace tessra {

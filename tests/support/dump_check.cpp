@@ -6,7 +6,7 @@
 
 #include "manual/consistency.h"
 #include "model/grid.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 #include "solutions/record.h"
 
 namespace tessra::testing {

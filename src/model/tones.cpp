@@ -1,4 +1,4 @@
-#include "shell/tones.h"
+#include "model/tones.h"
 
 #include "platform/dos.h"
 

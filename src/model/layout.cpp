@@ -1,9 +1,9 @@
 // The shared screen rectangles, and the board's place at the current size.
-#include "shell/layout.h"
+#include "model/layout.h"
 
 #include "model/grid.h"
 #include "platform/graphics.h"
-#include "shell/settings.h"
+#include "model/settings.h"
 
 namespace tessra {
 

@@ -1,5 +1,5 @@
-// Program-wide settings with their start values; the Parts that change them
-// are the key handlers, the board catalogue, the search and the games.
+// Program-wide settings with their start values. The key handlers, the board
+// catalogue, the search and the games change them.
 #pragma once
 
 namespace tessra {

@@ -20,7 +20,7 @@ void Beep(const Tone (&tones)[N]);
 
 }  // namespace tessra
 
-#include "shell/settings.h"
+#include "model/settings.h"
 
 template <int N>
 void tessra::Beep(const Tone (&tones)[N]) {
