@@ -37,6 +37,19 @@ public:
 Backend& Current();
 void Install(Backend* backend);  // takes ownership
 
+// Holds a back end's flag up for the length of a command's own key read,
+// where pointer clicks must not answer for the player.
+class KeyReadScope {
+public:
+    explicit KeyReadScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~KeyReadScope() { flag_ = false; }
+    KeyReadScope(const KeyReadScope&) = delete;
+    KeyReadScope& operator=(const KeyReadScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
 // Break requests: set from anywhere (a signal handler too), run at the next
 // wait or poll.
 void RequestBreak();

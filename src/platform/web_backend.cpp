@@ -68,12 +68,7 @@ public:
     }
 
     KeyStroke ReadKey() override {
-        // Inside a command's own key read the board takes no clicks.
-        struct Reading {
-            bool& flag;
-            explicit Reading(bool& f) : flag(f) { flag = true; }
-            ~Reading() { flag = false; }
-        } reading(inRead_);
+        platform::KeyReadScope reading(inRead_);
         for (;;) {
             PresentIfChanged();
             if (!queue_.empty()) {
