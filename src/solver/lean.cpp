@@ -73,6 +73,7 @@ struct Form {
     Bits ends;                // trials after which the advance lands on an end row
     Bits shape;               // the five cells, from the lowest one
     Bits rim[kMaxCells];      // the board cells around a trial at each anchor
+    Bits cover[kMaxCells];    // the board cells a stamp at each cell lands on in the grid
     int low;                  // bit offset of the lowest cell
     unsigned endRows;         // rows on which the advance ends the scan
     Bits freshFrom;           // a scan from the top-left: the cells it may try,
@@ -260,7 +261,14 @@ void BuildTables() {
                         if (!in[k] && FlatCell(r, c, shape[k]) >= 0) f.wraps |= one << (r * cm + c);
                     if (in[1] && in[2] && in[3] && in[4]) f.anchors |= one << (r * cm + c);
                 }
-            for (int k = 0; k < kMaxCells; ++k) f.rim[k] = 0;
+            for (int k = 0; k < kMaxCells; ++k) {
+                f.rim[k] = f.cover[k] = 0;
+                if (k >= rm * cm) continue;
+                for (int j = 0; j < 5; ++j) {
+                    const int cell = FlatCell(k / cm, k % cm, shape[j]);
+                    if (cell >= 0) f.cover[k] |= one << cell;
+                }
+            }
             for (Bits rest = f.anchors; rest != 0; rest &= rest - 1) {
                 const int at = BitIndex(rest);
                 const Bits trial = f.shape << (at + f.low);
@@ -344,15 +352,8 @@ inline void ScanFresh(Level<Bits>& L, const Form<Bits>& f) {
 
 // Free board cells a stamp of f at bit `at` covers, as the count sees them.
 template <class Bits>
-int Covered(Bits free, int at, const Form<Bits>& f, const BitBoard<Bits>& b) {
-    if (((f.anchors >> at) & 1) != 0) return CountBits(free & (f.shape << (at + f.low)));
-    const Offset* const shape = kShape[f.man - 'a'][f.rot - 1];
-    int n = 0;
-    for (int k = 0; k < 5; ++k) {
-        const int cell = FlatCell(b.rowOf[at], b.colOf[at], shape[k]);
-        if (cell >= 0) n += static_cast<int>((free >> cell) & 1);
-    }
-    return n;
+inline int Covered(Bits free, int at, const Form<Bits>& f) {
+    return CountBits(free & f.cover[at]);
 }
 
 // The trials of `range` that get past the spine test.
@@ -420,7 +421,7 @@ void RunPass(int& tF) {
         }
         if (dotWaits) {
             const Bits counted = PastSpine(dotFree, dotRange, *dotForm, b);
-            dot = dotCount - Covered(dotFree, HighestIndex(counted), *dotForm, b);
+            dot = dotCount - Covered(dotFree, HighestIndex(counted), *dotForm);
             dotWaits = false;
         }
         Man = man;
