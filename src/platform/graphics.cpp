@@ -285,10 +285,21 @@ void bar(int left, int top, int right, int bottom) {
     if (top > bottom) std::swap(top, bottom);
     int x0 = std::max(0, s.vpLeft + left), x1 = std::min(kScreenW - 1, s.vpLeft + right);
     int y0 = std::max(0, s.vpTop + top), y1 = std::min(kScreenH - 1, s.vpTop + bottom);
-    for (int y = y0; y <= y1; ++y) {
-        unsigned char row = s.pattern[y & 7];
-        std::uint8_t* p = s.fb + y * kScreenW;
-        for (int x = x0; x <= x1; ++x) p[x] = (row & (0x80 >> (x & 7))) ? s.fillColor : 0;
+    // Each of the pattern's eight rows is laid out once, eight pixels repeated
+    // across, and copied down: a search redraws the whole board with this
+    // after every dead end.
+    const int width = x1 - x0 + 1;
+    std::uint8_t lines[8][kScreenW];
+    for (int y = y0; y <= y1 && width > 0; ++y) {
+        std::uint8_t* line = lines[y & 7];
+        if (y < y0 + 8) {
+            const unsigned char row = s.pattern[y & 7];
+            for (int j = 0; j < 8 && j < width; ++j)
+                line[j] = static_cast<std::uint8_t>((row & (0x80 >> ((x0 + j) & 7))) ? s.fillColor : 0);
+            for (int done = 8; done < width; done *= 2)
+                std::memcpy(line + done, line, static_cast<std::size_t>(std::min(done, width - done)));
+        }
+        std::memcpy(s.fb + y * kScreenW + x0, line, static_cast<std::size_t>(width));
     }
     Touch();
 }
