@@ -94,11 +94,22 @@ void StrokeScale(double* sx, double* sy) {
 void Stamp(double fx, double fy, double hx, double hy, int c) {
     int x0 = static_cast<int>(std::floor(fx - hx)), x1 = static_cast<int>(std::ceil(fx + hx));
     int y0 = static_cast<int>(std::floor(fy - hy)), y1 = static_cast<int>(std::ceil(fy + hy));
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            double dx = (x + 0.5 - fx) / hx, dy = (y + 0.5 - fy) / hy;
-            if (dx * dx + dy * dy <= 1.0) Plot(x, y, c);
-        }
+    // The title's big letters are thousands of stamps: only pixels on the
+    // screen are tried, each column's distance worked out once.
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, kScreenW - 1);
+    static double dx2[kScreenW];
+    for (int x = x0; x <= x1; ++x) {
+        const double dx = (x + 0.5 - fx) / hx;
+        dx2[x] = dx * dx;
+    }
+    std::uint8_t* fb = S().fb;
+    for (int y = std::max(y0, 0); y <= std::min(y1, kScreenH - 1); ++y) {
+        const double dy = (y + 0.5 - fy) / hy;
+        const double dy2 = dy * dy;
+        for (int x = x0; x <= x1; ++x)
+            if (dx2[x] + dy2 <= 1.0) fb[y * kScreenW + x] = static_cast<std::uint8_t>(c);
+    }
 }
 
 void Segment(double ax, double ay, double bx, double by, double hx, double hy, int c) {
