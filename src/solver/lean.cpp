@@ -72,6 +72,8 @@ struct Form {
     Bits wraps;               // anchors whose spine cells the grid's flat rows put elsewhere
     Bits ends;                // trials after which the advance lands on an end row
     Bits shape;               // the five cells, from the lowest one
+    Bits rim[kMaxCells];      // the board cells around a trial at each anchor
+    Bits cover[kMaxCells];    // the board cells a stamp at each cell lands on in the grid
     int low;                  // bit offset of the lowest cell
     unsigned endRows;         // rows on which the advance ends the scan
     Bits freshFrom;           // a scan from the top-left: the cells it may try,
@@ -101,6 +103,11 @@ template <class Bits>
 Level<Bits> levels[13];
 
 template <class Bits>
+inline Bits AllCells(int cells) {
+    return cells == 8 * static_cast<int>(sizeof(Bits)) ? ~static_cast<Bits>(0) : (static_cast<Bits>(1) << cells) - 1;
+}
+
+template <class Bits>
 inline Bits AreaFrom(Bits seed, Bits rest, const BitBoard<Bits>& b, Bits goal) {
     // Each round a step in all four directions and, side by side with them,
     // along each row to the end of its free stretch in one carry; the carry
@@ -114,7 +121,7 @@ inline Bits AreaFrom(Bits seed, Bits rest, const BitBoard<Bits>& b, Bits goal) {
     for (;;) {
         const Bits grown = area | ((area << 1) & notFirst) | ((area >> 1) & notLast) |
                            (((area << s) | (area >> s)) & rest) | (((notLast + (area & notLast)) ^ notLast) & notLast);
-        if (grown == area || (grown & goal) == goal) return grown;
+        if ((grown == area) | ((grown & goal) == goal)) return grown;
         area = grown;
     }
 }
@@ -134,13 +141,20 @@ bool Clean(Bits free, const BitBoard<Bits>& b) {
     return true;
 }
 
-// The island test of a trial on a clean board. Only the area the trial lies
+// The island test of a trial on a clean board, `rim` the cells around it.
+// Most trials that fail leave a cell with no free neighbour or two cells
+// that are each other's only one, which a clean board cannot have: bit
+// shifts find those without a fill. Otherwise only the area the trial lies
 // in changes, and each part the trial leaves of it touches the trial: the
 // fills start from its free neighbours. One that reaches all of them holds
 // the rest of the area, a multiple of 5 less the parts before it.
 template <class Bits>
-inline bool NoIsland(Bits rest, Bits trial, const BitBoard<Bits>& b) {
-    for (Bits ends = Around(trial, rest, b); (ends & (ends - 1)) != 0;) {
+inline bool NoIsland(Bits rest, Bits rim, const BitBoard<Bits>& b) {
+    const Bits l = (rest << 1) & ~b.firstCol, r = (rest >> 1) & ~b.lastCol, u = rest << b.cm, d = rest >> b.cm;
+    const Bits any = l | r | u | d;
+    const Bits one = rest & any & ~((l & r) | (u & d) | ((l | r) & (u | d)));
+    if (((rest & ~any) | (one & (one >> 1) & ~b.lastCol) | (one & (one >> b.cm))) != 0) return false;
+    for (Bits ends = rim & rest; (ends & (ends - 1)) != 0;) {
         const Bits part = AreaFrom(Lowest(ends), rest, b, ends);
         if ((part & ends) == ends) break;
         if (CountBits(part) % 5 != 0) return false;
@@ -247,6 +261,19 @@ void BuildTables() {
                         if (!in[k] && FlatCell(r, c, shape[k]) >= 0) f.wraps |= one << (r * cm + c);
                     if (in[1] && in[2] && in[3] && in[4]) f.anchors |= one << (r * cm + c);
                 }
+            for (int k = 0; k < kMaxCells; ++k) {
+                f.rim[k] = f.cover[k] = 0;
+                if (k >= rm * cm) continue;
+                for (int j = 0; j < 5; ++j) {
+                    const int cell = FlatCell(k / cm, k % cm, shape[j]);
+                    if (cell >= 0) f.cover[k] |= one << cell;
+                }
+            }
+            for (Bits rest = f.anchors; rest != 0; rest &= rest - 1) {
+                const int at = BitIndex(rest);
+                const Bits trial = f.shape << (at + f.low);
+                f.rim[at] = Around(trial, ~trial & AllCells<Bits>(rm * cm), b);
+            }
             // Trials on an end row but its last cell, and the last cell of
             // the row before one.
             f.endRows = 0;
@@ -294,8 +321,8 @@ inline Bits Fits(Bits free, Bits range, const Form<Bits>& f) {
 // which the advance lands on an end row.
 template <class Bits>
 inline void Trials(Level<Bits>& L, const Form<Bits>& f, Bits scanned) {
-    const Bits last = Lowest(scanned & f.ends);
-    L.range = last ? scanned & ((last << 1) - 1) : scanned;
+    // With no such trial the mask is all ones.
+    L.range = scanned & ((Lowest(scanned & f.ends) << 1) - 1);
     L.cand = Fits(L.free, L.range, f);
 }
 
@@ -325,15 +352,8 @@ inline void ScanFresh(Level<Bits>& L, const Form<Bits>& f) {
 
 // Free board cells a stamp of f at bit `at` covers, as the count sees them.
 template <class Bits>
-int Covered(Bits free, int at, const Form<Bits>& f, const BitBoard<Bits>& b) {
-    if (((f.anchors >> at) & 1) != 0) return CountBits(free & (f.shape << (at + f.low)));
-    const Offset* const shape = kShape[f.man - 'a'][f.rot - 1];
-    int n = 0;
-    for (int k = 0; k < 5; ++k) {
-        const int cell = FlatCell(b.rowOf[at], b.colOf[at], shape[k]);
-        if (cell >= 0) n += static_cast<int>((free >> cell) & 1);
-    }
-    return n;
+inline int Covered(Bits free, int at, const Form<Bits>& f) {
+    return CountBits(free & f.cover[at]);
 }
 
 // The trials of `range` that get past the spine test.
@@ -349,6 +369,13 @@ Bits PastSpine(Bits free, Bits range, const Form<Bits>& f, const BitBoard<Bits>&
         if (one >= 0 && two >= 0 && ((free >> one) & (free >> two) & 1) != 0) past |= Lowest(odd);
     }
     return past;
+}
+
+// Whether any trial of `range` gets past the spine test.
+template <class Bits>
+inline bool AnyPastSpine(Bits free, Bits range, const Form<Bits>& f, const BitBoard<Bits>& b) {
+    if ((range & f.wraps) != 0 || f.man == 'c') return PastSpine(free, range, f, b) != 0;
+    return (range & ((free >> f.right[1]) << f.left[1]) & ((free >> f.right[2]) << f.left[2]) & f.spine) != 0;
 }
 
 inline int StatusIndex(const char* status) { return static_cast<int>(status - nxManA); }
@@ -394,7 +421,7 @@ void RunPass(int& tF) {
         }
         if (dotWaits) {
             const Bits counted = PastSpine(dotFree, dotRange, *dotForm, b);
-            dot = dotCount - Covered(dotFree, HighestIndex(counted), *dotForm, b);
+            dot = dotCount - Covered(dotFree, HighestIndex(counted), *dotForm);
             dotWaits = false;
         }
         Man = man;
@@ -443,7 +470,7 @@ void RunPass(int& tF) {
                 Show();
                 trialCt -= upTo;
             }
-            if (L.clean && NoIsland(rest, trial, b)) {
+            if (L.clean && NoIsland(rest, f.rim[at], b)) {
                 if (!shown) stamp(f, at, man);
                 L.cand = cand;
                 const Bits upTo = (bit << 1) - 1;
@@ -477,7 +504,7 @@ void RunPass(int& tF) {
         stopRange = range;
         // The count left is that of the last trial past the spine test; a
         // trial was judged, so there is one.
-        if (!tried && PastSpine(L.free, range, f, b) == 0) return false;
+        if (!tried && !AnyPastSpine(L.free, range, f, b)) return false;
         dotWaits = true;
         dotFree = L.free;
         dotRange = range;
