@@ -380,7 +380,11 @@ inline bool AnyPastSpine(Bits free, Bits range, const Form<Bits>& f, const BitBo
 
 inline int StatusIndex(const char* status) { return static_cast<int>(status - nxManA); }
 
-template <class Bits>
+// kTrials: the pass draws the board as the scan goes (Crawl and Half). The
+// speed holds for a whole pass, since a key stops it, and the passes for the
+// faster speeds carry no redraw in their scan loops: that keeps them lean
+// where the redraw can suspend the whole program (the web page).
+template <class Bits, bool kTrials>
 void RunPass(int& tF) {
     const BitBoard<Bits>& b = Tables<Bits>();
     Level<Bits>* const lv = levels<Bits>;
@@ -450,7 +454,7 @@ void RunPass(int& tF) {
         Bits cand = L.cand;
         const bool tried = cand != 0;
         // Only the slowest speed shows a trial before it is judged.
-        const bool shown = showF == -2;
+        const bool shown = kTrials && showF == -2;
         while (cand != 0) {
             const Bits bit = Lowest(cand);
             cand ^= bit;
@@ -565,7 +569,7 @@ void RunPass(int& tF) {
             }
             rot = 1;
             place(0, -1);
-            if (showF == -1) {
+            if (kTrials && showF == -1) {
                 sync();
                 Show();
             }
@@ -692,10 +696,11 @@ bool LeanTakes() {
 }
 
 void LeanPass(int& tF) {
+    const bool trials = showF < 0;
     if (rm * cm <= 64)
-        RunPass<unsigned long long>(tF);
+        trials ? RunPass<unsigned long long, true>(tF) : RunPass<unsigned long long, false>(tF);
     else
-        RunPass<Wide>(tF);
+        trials ? RunPass<Wide, true>(tF) : RunPass<Wide, false>(tF);
 }
 
 }  // namespace tessra
