@@ -102,15 +102,8 @@ void FreshRun() {
     std::memset(checked, 0, sizeof checked);
     std::memcpy(r, startHoleR, sizeof r);
     std::memcpy(c, startHoleC, sizeof c);
-    music = 1;
+    ResetSettings();
     showF = 1;  // Warp: a search draws nothing until it stops; W and Alt+W reach the rest
-    continu = -1;
-    ssave = 0;
-    hatch = 1;
-    glow = 1;
-    bdColor = 96;
-    zF = 0;
-    inAuto = 0;
     cheat = 0;
     solNum = 0;
     prevMan = 0;

@@ -18,19 +18,36 @@ if ((${#names[@]} == 0)); then
   done
 fi
 mkdir -p "$build/artifacts"
-failed=()
-for n in "${names[@]}"; do
-  bin="$build/${n}_fuzz"
-  [ -x "$bin" ] || { echo "fuzz: no harness $bin" >&2; failed+=("$n"); continue; }
+# One harness per core at a time (TESSRA_FUZZ_JOBS sets how many); each
+# still fuzzes for SECONDS of its own.
+cores=${TESSRA_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 1)}
+run_one() {
+  local n=$1 bin="$build/${1}_fuzz"
   mkdir -p "$build/corpus/$n"
-  seeds=()
+  local seeds=() dict=()
   [ -d "$root/fuzz/corpus/$n" ] && seeds=("$root/fuzz/corpus/$n")
-  dict=()
   [ -f "$root/fuzz/$n.dict" ] && dict=(-dict="$root/fuzz/$n.dict")
+  "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
+    -artifact_prefix="$build/artifacts/${n}-" "$build/corpus/$n" "${seeds[@]}" \
+    >"$build/artifacts/$n.log" 2>&1
+}
+pids=()
+for n in "${names[@]}"; do
+  [ -x "$build/${n}_fuzz" ] || { pids+=(""); continue; }
+  while (($(jobs -rp | wc -l) >= cores)); do wait -n || true; done
+  run_one "$n" &
+  pids+=($!)
+done
+failed=()
+for i in "${!names[@]}"; do
+  n=${names[$i]}
+  if [ -z "${pids[$i]}" ]; then
+    echo "fuzz: no harness $build/${n}_fuzz" >&2
+    failed+=("$n")
+    continue
+  fi
   echo "fuzz: $n for ${seconds}s"
-  if ! "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
-      -artifact_prefix="$build/artifacts/${n}-" "$build/corpus/$n" "${seeds[@]}" \
-      >"$build/artifacts/$n.log" 2>&1; then
+  if ! wait "${pids[$i]}"; then
     tail -n 60 "$build/artifacts/$n.log" >&2
     failed+=("$n")
   else

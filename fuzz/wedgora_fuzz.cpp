@@ -88,11 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!UseHeadlessBackend(options, &error)) std::abort();
     StartGraphics();
 
-    zF = 0;
-    inAuto = 0;
-    cheat = 0;
+    ResetSettings();
     music = -1;
-    hatch = 1;
+    cheat = 0;
     repick = 0;
     slideF = 0;
     found1 = 0;

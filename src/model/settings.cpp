@@ -2,17 +2,32 @@
 
 namespace tessra {
 
-int solrow = 6;
-int showSize = 57;
-int brdMax = 64;
-int music = 1;
-int showF = 0;
-int continu = -1;
-int ssave = 0;
-int hatch = 1;
-int glow = 1;
-int bdColor = 96;
-int zF = 0;
-int inAuto = 0;
+// Each setting with the value the program starts with, listed once for both
+// the definitions and ResetSettings.
+#define TESSRA_SETTINGS(X) \
+    X(solrow, 6)           \
+    X(showSize, 57)        \
+    X(brdMax, 64)          \
+    X(music, 1)            \
+    X(showF, 0)            \
+    X(continu, -1)         \
+    X(ssave, 0)            \
+    X(hatch, 1)            \
+    X(glow, 1)             \
+    X(bdColor, 96)         \
+    X(zF, 0)               \
+    X(inAuto, 0)
+
+#define TESSRA_DEFINE(name, start) int name = start;
+TESSRA_SETTINGS(TESSRA_DEFINE)
+#undef TESSRA_DEFINE
+
+void ResetSettings() {
+#define TESSRA_RESET(name, start) name = start;
+    TESSRA_SETTINGS(TESSRA_RESET)
+#undef TESSRA_RESET
+}
+
+#undef TESSRA_SETTINGS
 
 }  // namespace tessra

@@ -17,4 +17,7 @@ extern int bdColor;   // free-cell colour + 95 (95..110)
 extern int zF;        // play mode: 0 puzzle, 1-2 survival, 3-6 two-player
 extern int inAuto;    // 1 while the automatic search owns the board
 
+// Every setting back to the value the program starts with.
+void ResetSettings();
+
 }  // namespace tessra

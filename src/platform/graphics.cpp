@@ -94,11 +94,22 @@ void StrokeScale(double* sx, double* sy) {
 void Stamp(double fx, double fy, double hx, double hy, int c) {
     int x0 = static_cast<int>(std::floor(fx - hx)), x1 = static_cast<int>(std::ceil(fx + hx));
     int y0 = static_cast<int>(std::floor(fy - hy)), y1 = static_cast<int>(std::ceil(fy + hy));
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            double dx = (x + 0.5 - fx) / hx, dy = (y + 0.5 - fy) / hy;
-            if (dx * dx + dy * dy <= 1.0) Plot(x, y, c);
-        }
+    // The title's big letters are thousands of stamps: only pixels on the
+    // screen are tried, each column's distance worked out once.
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, kScreenW - 1);
+    static double dx2[kScreenW];
+    for (int x = x0; x <= x1; ++x) {
+        const double dx = (x + 0.5 - fx) / hx;
+        dx2[x] = dx * dx;
+    }
+    std::uint8_t* fb = S().fb;
+    for (int y = std::max(y0, 0); y <= std::min(y1, kScreenH - 1); ++y) {
+        const double dy = (y + 0.5 - fy) / hy;
+        const double dy2 = dy * dy;
+        for (int x = x0; x <= x1; ++x)
+            if (dx2[x] + dy2 <= 1.0) fb[y * kScreenW + x] = static_cast<std::uint8_t>(c);
+    }
 }
 
 void Segment(double ax, double ay, double bx, double by, double hx, double hy, int c) {
@@ -285,10 +296,21 @@ void bar(int left, int top, int right, int bottom) {
     if (top > bottom) std::swap(top, bottom);
     int x0 = std::max(0, s.vpLeft + left), x1 = std::min(kScreenW - 1, s.vpLeft + right);
     int y0 = std::max(0, s.vpTop + top), y1 = std::min(kScreenH - 1, s.vpTop + bottom);
-    for (int y = y0; y <= y1; ++y) {
-        unsigned char row = s.pattern[y & 7];
-        std::uint8_t* p = s.fb + y * kScreenW;
-        for (int x = x0; x <= x1; ++x) p[x] = (row & (0x80 >> (x & 7))) ? s.fillColor : 0;
+    // Each of the pattern's eight rows is laid out once, eight pixels repeated
+    // across, and copied down: a search redraws the whole board with this
+    // after every dead end.
+    const int width = x1 - x0 + 1;
+    std::uint8_t lines[8][kScreenW];
+    for (int y = y0; y <= y1 && width > 0; ++y) {
+        std::uint8_t* line = lines[y & 7];
+        if (y < y0 + 8) {
+            const unsigned char row = s.pattern[y & 7];
+            for (int j = 0; j < 8 && j < width; ++j)
+                line[j] = static_cast<std::uint8_t>((row & (0x80 >> ((x0 + j) & 7))) ? s.fillColor : 0);
+            for (int done = 8; done < width; done *= 2)
+                std::memcpy(line + done, line, static_cast<std::size_t>(std::min(done, width - done)));
+        }
+        std::memcpy(s.fb + y * kScreenW + x0, line, static_cast<std::size_t>(width));
     }
     Touch();
 }

@@ -31,15 +31,7 @@ void StartFresh(const std::string& script) {
     for (const auto& e : order) setpalette(e[0], e[1]);
     getpalette(&palWg);
 
-    music = 1;
-    showF = 0;
-    continu = -1;
-    ssave = 0;
-    hatch = 1;
-    glow = 1;
-    bdColor = 96;
-    zF = 0;
-    inAuto = 0;
+    ResetSettings();
     cheat = 0;
     pn = 0;
     quit = 1;
