@@ -72,7 +72,7 @@ struct Form {
     Bits wraps;               // anchors whose spine cells the grid's flat rows put elsewhere
     Bits ends;                // trials after which the advance lands on an end row
     Bits shape;               // the five cells, from the lowest one
-    Bits rim[kMaxCells];      // the board cells around a trial at each anchor
+    Bits rim[kMaxCells];      // the cells around a trial at each anchor (past the last row: never free)
     Bits cover[kMaxCells];    // the board cells a stamp at each cell lands on in the grid
     int low;                  // bit offset of the lowest cell
     unsigned endRows;         // rows on which the advance ends the scan
@@ -101,11 +101,6 @@ template <class Bits>
 Form<Bits> forms[kLetters][4];
 template <class Bits>
 Level<Bits> levels[13];
-
-template <class Bits>
-inline Bits AllCells(int cells) {
-    return cells == 8 * static_cast<int>(sizeof(Bits)) ? ~static_cast<Bits>(0) : (static_cast<Bits>(1) << cells) - 1;
-}
 
 template <class Bits>
 inline Bits AreaFrom(Bits seed, Bits rest, const BitBoard<Bits>& b, Bits goal) {
@@ -272,7 +267,7 @@ void BuildTables() {
             for (Bits rest = f.anchors; rest != 0; rest &= rest - 1) {
                 const int at = BitIndex(rest);
                 const Bits trial = f.shape << (at + f.low);
-                f.rim[at] = Around(trial, ~trial & AllCells<Bits>(rm * cm), b);
+                f.rim[at] = Around(trial, ~trial, b);
             }
             // Trials on an end row but its last cell, and the last cell of
             // the row before one.
@@ -356,11 +351,18 @@ inline int Covered(Bits free, int at, const Form<Bits>& f) {
     return CountBits(free & f.cover[at]);
 }
 
+// The trials of `range` whose spine cells are free board cells where the
+// grid's flat rows put them where they belong.
+template <class Bits>
+inline Bits StraightSpine(Bits free, Bits range, const Form<Bits>& f) {
+    return range & ((free >> f.right[1]) << f.left[1]) & ((free >> f.right[2]) << f.left[2]) & f.spine;
+}
+
 // The trials of `range` that get past the spine test.
 template <class Bits>
 Bits PastSpine(Bits free, Bits range, const Form<Bits>& f, const BitBoard<Bits>& b) {
     if (f.man == 'c') return range;
-    Bits past = range & ((free >> f.right[1]) << f.left[1]) & ((free >> f.right[2]) << f.left[2]) & f.spine;
+    Bits past = StraightSpine(free, range, f);
     for (Bits odd = range & f.wraps; odd != 0; odd &= odd - 1) {
         const int at = BitIndex(odd);
         const Offset* const shape = kShape[f.man - 'a'][f.rot - 1];
@@ -375,7 +377,7 @@ Bits PastSpine(Bits free, Bits range, const Form<Bits>& f, const BitBoard<Bits>&
 template <class Bits>
 inline bool AnyPastSpine(Bits free, Bits range, const Form<Bits>& f, const BitBoard<Bits>& b) {
     if ((range & f.wraps) != 0 || f.man == 'c') return PastSpine(free, range, f, b) != 0;
-    return (range & ((free >> f.right[1]) << f.left[1]) & ((free >> f.right[2]) << f.left[2]) & f.spine) != 0;
+    return StraightSpine(free, range, f) != 0;
 }
 
 inline int StatusIndex(const char* status) { return static_cast<int>(status - nxManA); }
