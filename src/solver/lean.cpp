@@ -645,16 +645,7 @@ void RunPass(int& tF) {
         }
 
         sync();
-        if (!replaced) {
-            Restarted();
-            if (searchPoll()) {
-                tF = 1;
-                break;
-            }
-            continue;
-        }
-        if (searchPoll()) tF = 1;
-        if (tF == 1) break;
+        if (RoundEnds(replaced, tF)) break;
     }
     sync();
 }

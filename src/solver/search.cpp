@@ -51,6 +51,20 @@ void Restarted() {
     }
 }
 
+bool RoundEnds(bool replaced, int& tF) {
+    if (!replaced) {
+        // Every option is spent: a board without a solution.
+        Restarted();
+        if (searchPoll()) {
+            tF = 1;
+            return true;
+        }
+        return false;
+    }
+    if (searchPoll()) tF = 1;
+    return tF == 1;
+}
+
 void DeadEnd() {
     ++deadEndCt;
     if (showF == 0)
@@ -143,17 +157,7 @@ void Pass(int& tF) {
             if (progCt > 23) ++got[progCt / 3 - 8];
         }
 
-        if (!replaced) {
-            // Every option is spent: a board without a solution.
-            Restarted();
-            if (searchPoll()) {
-                tF = 1;
-                break;
-            }
-            continue;
-        }
-        if (searchPoll()) tF = 1;
-        if (tF == 1) break;
+        if (RoundEnds(replaced, tF)) break;
     }
 }
 

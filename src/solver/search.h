@@ -39,5 +39,8 @@ inline bool Exhausted(char man, int rot) {
 }
 void SurvivalGiveUp(int& tF);
 void Restarted();
+// The end of a round of take-backs: a board with every option spent starts
+// again, and a key stops the pass (tF 1). True when the pass ends here.
+bool RoundEnds(bool replaced, int& tF);
 
 }  // namespace tessra
