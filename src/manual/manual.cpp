@@ -296,6 +296,20 @@ void Erase() {
     slideF = 1;
 }
 
+void EndPausedSearch() {
+    if (inAuto != 1) return;
+    inAuto = 0;
+    ZeroCounters();
+    if (progCt >= 3)
+        DecodeEntry(progA + progCt - 3, &Man, &Rot, &Rf, &Cf);
+    else
+        Man = '.';
+    repick = 0;
+    slideF = 0;
+    Messages();
+    ShowMen();
+}
+
 void DrawProg() {
     if (HandsOff()) return;
     if (cheat == 1) {

@@ -30,7 +30,16 @@ void BackToPool(char letter) {
 // stack has run empty.
 bool TopBecomesActive() {
     if (progCt == 0) {
+        // The survival deal holds for the whole turn: the pieces dealt out
+        // stay out of play through the reset.
+        char dealt[12];
+        for (int k = 0; k < 12; ++k) dealt[k] = nxManA[k];
         Holes(1);
+        if (zF == 1) {
+            for (int k = 0; k < 12; ++k)
+                if (dealt[k] == 'z') nxManA[k] = 'z';
+            ShowMen();
+        }
         return false;
     }
     DecodeEntry(progA + progCt - 3, &Man, &Rot, &Rf, &Cf);

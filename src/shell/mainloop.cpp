@@ -236,6 +236,7 @@ void EscKey() {
     const int kb = getch();
     if (kb == kEsc) {
         if (survival) Redun(7);
+        EndPausedSearch();  // the turn's point search is no puzzle search
         zF = 0;
         ClearRect(kGameStatusBand);
         Messages();
