@@ -377,6 +377,9 @@ void Spin(char key) {
         Goof("Like quit buggin' me", 1);
         return;
     }
+    // As for a slide: a turn nobody sees would leave the piece in hand apart
+    // from its entry and its cells, for the next mode to lift wrongly.
+    if (HandsOff()) return;
     Erase();
 
     if (Man == 'b') {
@@ -410,6 +413,7 @@ void Flip(char key) {
         Goof("What you see is what you get", 1);
         return;
     }
+    if (HandsOff()) return;
     Erase();
 
     // The letter follows the status from the base letter, whatever form

@@ -84,5 +84,32 @@ TEST(GameRounds, F4WaitsForWedgoraToBeLeft) {
     EXPECT_EQ(run.Value("new", "progCt"), "0");
 }
 
+TEST(GameRounds, APieceOutOfTurnIsNeitherTurnedNorFlipped) {
+    // Between turns the board takes no stamp; a turn or flip of the piece in
+    // hand would part it from its cells, and the puzzle would lift it wrongly
+    // once the game is left.
+    const struct {
+        const char* what;
+        const char* keys;
+    } cases[] = {
+        {"kept (Wedgora)", "<F3> <Enter> <Enter> 6 K "},
+        {"waiting for N (Wedgora)", "6 <F3> <Enter> <Enter> "},
+        {"between turns (Tenacians)", "6 <F4> <Enter> <Enter> "},
+        {"after a paused search (Wedgora)", "<Alt+A> <poll:18> <F3> <Enter> <Enter> "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScriptResult run = RunScript(std::string(c.keys) + "<dump:before> F D S G <dump:turned> <Esc> <Esc> "
+                                                                 "<dump:left> <Left> <Right> <dump:slid>");
+        ASSERT_EQ(run.status, 0) << run.output;
+        for (const char* key : {"Man", "Rot", "Rf", "Cf", "nxManA", "progA"})
+            EXPECT_EQ(run.Value("turned", key), run.Value("before", key)) << key;
+        EXPECT_EQ(run.Board("turned"), run.Board("before"));
+        EXPECT_EQ(testing::DumpFault(run, "turned"), "");
+        EXPECT_EQ(run.Value("left", "zF"), "0");
+        EXPECT_EQ(testing::DumpFault(run, "slid"), "") << "the piece in hand slides off its own cells";
+    }
+}
+
 }  // namespace
 }  // namespace tessra
