@@ -7,8 +7,9 @@
 // (the browser, the other game, help, the search and display keys).
 //
 // After each key the pieces already kept must lie on free board cells, apart
-// from each other and from the frame, and the grid must hold them; no search
-// may run, and nothing may write outside the grid's storage.
+// from each other and from the frame, and the grid must hold them; no key
+// may put more than one piece on the board, no search may run, and nothing
+// may write outside the grid's storage.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -64,6 +65,7 @@ constexpr unsigned kKeyCount = sizeof kKeys / sizeof kKeys[0];
 // Keys before F3 are the puzzle's; after Esc Esc the game is over.
 enum class Phase { kBefore, kPlaying, kLeft };
 Phase phase = Phase::kBefore;
+int lastZF = 0, lastProgCt = 0;
 int startHoleR[kHoleSlots], startHoleC[kHoleSlots];
 
 // The first records of the board's shipped file, where there is one.
@@ -96,6 +98,11 @@ void Check() {
     if (zF < 3 || zF > 5) std::abort();
     if (inAuto != 0) std::abort();  // a search over the game board
     if (progCt < 0 || progCt > 36 || progCt % 3 != 0) std::abort();
+    // One key puts at most one piece on the board (the browser may not).
+    const int before = lastProgCt;
+    lastProgCt = progCt;
+    if (zF != 4 && lastZF != 4 && progCt > before + 3) std::abort();
+    lastZF = zF;
     if (zF == 4) return;  // the puzzle's board, until N clears it
     // In state 3 the top entry is the piece being placed; the rest are kept.
     const int kept = zF == 3 && progCt > 0 ? progCt - 3 : progCt;
@@ -163,6 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (auto& g : got) g = 0;
     for (int& flag : wgp1) flag = 0;
     phase = Phase::kBefore;
+    lastZF = 0;
+    lastProgCt = 0;
     // Esc Esc and B reach the designer, which moves the holes for good.
     std::memcpy(r, startHoleR, sizeof r);
     std::memcpy(c, startHoleC, sizeof c);

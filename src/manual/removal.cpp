@@ -38,11 +38,14 @@ bool TopBecomesActive() {
         if (zF == 1) {
             for (int k = 0; k < 12; ++k)
                 if (dealt[k] == 'z') nxManA[k] = 'z';
+            prevMan = '.';  // as at the deal: a refused piece leaves none in hand
             ShowMen();
         }
         return false;
     }
     DecodeEntry(progA + progCt - 3, &Man, &Rot, &Rf, &Cf);
+    // A refused piece key gives back the piece in hand, not the one taken off.
+    prevMan = Man;
     DrawProg();
     repick = 0;
     ShowMen();

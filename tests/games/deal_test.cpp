@@ -73,8 +73,33 @@ TEST(TenaciansDeal, SurvivesTakingTheOnlyPieceOff) {
         EXPECT_EQ(testing::DumpFault(run, "off"), "");
         EXPECT_TRUE(ReplyIs(run.ScreenLine("refused", 403), "Use only your solid color pieces", 1));
         EXPECT_EQ(run.Value("refused", "progCt"), "0");
+        EXPECT_EQ(run.Value("refused", "Man"), ".") << "no piece in hand, as at the deal";
+        EXPECT_EQ(testing::DumpFault(run, "refused"), "");
         EXPECT_EQ(run.Value("again", "progCt"), "3");
         EXPECT_EQ(testing::DumpFault(run, "again"), "");
+    }
+}
+
+TEST(TenaciansDeal, ARefusedPieceAfterARemovalLeavesTheTopPieceInHand) {
+    const std::string start = gametest::SignInKeys("ANN", "") + "N ";
+    const ScriptResult dealt = RunScript(start + "<dump:deal>");
+    ASSERT_EQ(dealt.status, 0) << dealt.output;
+    const std::string deal = dealt.Value("deal", "nxManA");
+    ASSERT_EQ(deal.size(), 12u);
+    const std::size_t first = deal.find_first_not_of('z');
+    const char one = static_cast<char>('a' + first);
+    const char two = static_cast<char>('a' + deal.find_first_not_of('z', first + 1));
+    const char out = static_cast<char>('a' + deal.find('z'));
+    for (const std::string& removal : {std::string("X"), ShiftKey(two)}) {
+        SCOPED_TRACE(removal);
+        const ScriptResult run = RunScript(start + PieceKey(one) + " <Down> " + PieceKey(two) + " " + removal +
+                                           " " + PieceKey(out) + " <dump:refused> <Left> <dump:slid>");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(ReplyIs(run.ScreenLine("refused", 403), "Use only your solid color pieces", 1));
+        EXPECT_EQ(run.Value("refused", "Man"), std::string(1, one));
+        EXPECT_EQ(run.Value("refused", "progCt"), "3");
+        EXPECT_EQ(testing::DumpFault(run, "refused"), "");
+        EXPECT_EQ(testing::DumpFault(run, "slid"), "");
     }
 }
 
