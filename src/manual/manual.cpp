@@ -206,7 +206,12 @@ void Redun(int rn) {
     }
 }
 
+namespace {
+bool untouched = false;  // the last ManUall refused before it touched anything
+}  // namespace
+
 void ManUall() {
+    untouched = true;
     if (cheat == 1) {
         Goof("See how you are", 1);
         return;
@@ -215,6 +220,7 @@ void ManUall() {
         Goof("Not clear on the \"N\"ew concept", 3);
         return;
     }
+    untouched = false;
     Holes(0);
     if (zF == 3 && BoardInError()) {
         Refuse("Fix active piece or press \"N\"ew to concede.", 0);
@@ -294,6 +300,15 @@ void Erase() {
     if (!IsPiece(Man)) return;
     DrawMan(Man, Rf, Cf, Rot, '.');
     slideF = 1;
+}
+
+void TakePiece(char letter) {
+    const char inHand = Man;
+    Man = letter;
+    ManUall();
+    // Refused before anything was touched: the piece in hand is still the
+    // one whose anchor and turn Rf, Cf and Rot hold, for the next mode too.
+    if (untouched) Man = inHand;
 }
 
 void EndPausedSearch() {

@@ -8,6 +8,7 @@ extern char repick;   // 1 while the active piece was picked up from the board
 extern int slideF;    // 1 once Erase lifted the active piece since its commit
 
 void ManUall();   // make Man active: from the pool, or pick it up again
+void TakePiece(char letter);  // a piece key: ManUall for that piece
 void Erase();     // lift the active piece out of the grid
 void DrawProg();  // stamp the stack and the active piece, anchor kept on board
 // A paused search gives the board up to another mode (a game, the puzzle

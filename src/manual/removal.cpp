@@ -68,18 +68,23 @@ void RemoveLast() {
         Goof("No preemptive strikes", 2);
         return;
     }
-    // Waiting for N, the piece keys are refused; a removal behind the refusal
-    // would lift the top piece at the anchor of whichever piece was last active.
-    if (zF == 4) {
+    // Waiting for N (either game), the piece keys are refused; a removal
+    // behind the refusal would lift the top piece at the anchor of whichever
+    // piece was last active.
+    if (zF == 2 || zF == 4) {
         Goof("Not clear on the \"N\"ew concept", 3);
         return;
     }
     Beep(kRemoveTone);
+    const char inHand = Man;
     Man = static_cast<char>(progA[progCt - 3]);
     ManUall();
     // The survival search owns the board: taking its pieces off would spare
     // the player the points the search is about to take.
-    if (cheat == 1) return;
+    if (cheat == 1) {
+        Man = inHand;
+        return;
+    }
     if (IsPiece(Man)) {
         DrawMan(Man, Rf, Cf, Rot, '.');
         BackToPool(Man);

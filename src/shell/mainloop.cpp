@@ -307,8 +307,7 @@ void ResumeStep() {
 
 void NormalKey(int kb) {
     if (const int i = IndexIn(kPieceKeys, kb); i >= 0 || kb == '/') {
-        Man = static_cast<char>(kb == '/' ? 'l' : 'a' + i);
-        ManUall();
+        TakePiece(static_cast<char>(kb == '/' ? 'l' : 'a' + i));
         return;
     }
     if (const int i = IndexIn(kRemoveKeys, kb); i >= 0) {

@@ -111,5 +111,29 @@ TEST(GameRounds, APieceOutOfTurnIsNeitherTurnedNorFlipped) {
     }
 }
 
+TEST(GameRounds, WaitingForNewThePieceKeysAndXLeaveThePieceInHand) {
+    const struct {
+        const char* what;
+        const char* keys;
+    } cases[] = {
+        {"Wedgora waiting for N", "1 6 <F3> <Enter> <Enter> "},
+        {"Tenacians between turns", "1 6 <F4> <Enter> <Enter> "},
+        {"Wedgora over a paused search", "<Alt+A> <poll:18> <F3> <Enter> <Enter> "},
+        {"Tenacians over a paused search", "<Alt+A> <poll:18> <F4> <Enter> <Enter> "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScriptResult run = RunScript(std::string(c.keys) + "<dump:before> 1 <dump:one> 2 6 X <Backspace> "
+                                                                 "<dump:keys> <Esc> <Esc> <Left> <Up> <dump:slid>");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(ReplyIs(run.ScreenLine("one", 403), "Not clear on the \"N\"ew concept", 3));
+        for (const char* key : {"Man", "Rot", "Rf", "Cf", "nxManA", "progA", "progCt"})
+            EXPECT_EQ(run.Value("keys", key), run.Value("before", key)) << key;
+        EXPECT_EQ(run.Board("keys"), run.Board("before"));
+        EXPECT_EQ(testing::DumpFault(run, "keys"), "");
+        EXPECT_EQ(testing::DumpFault(run, "slid"), "") << "the piece in hand slides off its own cells";
+    }
+}
+
 }  // namespace
 }  // namespace tessra
