@@ -1,5 +1,6 @@
 // The game in an SDL2 window: picture, keyboard, speaker and clock.
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -147,6 +148,10 @@ private:
         for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
             std::string name = SDL_GetVideoDriver(i);
             if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+            if (name == "wayland" && !WaylandSocketFound()) {
+                tried += (tried.empty() ? "" : ", ") + name;
+                continue;
+            }
             SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
             tried += (tried.empty() ? "" : ", ") + name;
@@ -156,6 +161,23 @@ private:
         *reason = "No display found (video drivers tried: " + (tried.empty() ? std::string("none") : tried) +
                   (error.empty() ? "" : "; " + error) + ")";
         return false;
+    }
+
+    // The Wayland client library complains on the terminal when it finds no
+    // runtime folder; without a compositor's socket there is nothing to ask.
+    static bool WaylandSocketFound() {
+        const char* fd = SDL_getenv("WAYLAND_SOCKET");
+        if (fd && *fd) return true;
+        const char* name = SDL_getenv("WAYLAND_DISPLAY");
+        if (!name || !*name) name = "wayland-0";
+        std::string path = name;
+        if (name[0] != '/') {
+            const char* run = SDL_getenv("XDG_RUNTIME_DIR");
+            if (!run || !*run) return false;
+            path = std::string(run) + "/" + name;
+        }
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
     }
 
     void WaitMs(double ms) { WaitUntil(NowMs() + ms); }
