@@ -182,13 +182,21 @@ private:
 
     void WaitMs(double ms) { WaitUntil(NowMs() + ms); }
 
+    // Sleeps until an event comes or the time is nearly up, so an idle game
+    // wakes about twice per wait rather than every few milliseconds; the last
+    // millisecond is slept out exactly, for the tones' sake.
     void WaitUntil(double end) {
         for (;;) {
             Pump();
             if (exposed_) PresentNow();
-            double left = end - NowMs();
+            const double left = end - NowMs();
             if (left <= 0) break;
-            SDL_Delay(static_cast<Uint32>(left > 5 ? 5 : (left < 1 ? 1 : left)));
+            SDL_Event e;
+            if (window_ && left >= 2) {
+                if (SDL_WaitEventTimeout(&e, static_cast<int>(left) - 1)) Handle(e);
+            } else {
+                SDL_Delay(left >= 2 ? static_cast<Uint32>(left) - 1 : 1);
+            }
         }
     }
 
