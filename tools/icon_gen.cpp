@@ -79,7 +79,7 @@ bool FindTiling() {
         }
         used[st.piece] = true;
         for (auto& cell : st.cells) tiling[cell[0]][cell[1]] = static_cast<char>('a' + st.piece);
-        stack[++depth] = {0, 0, 0, {}};
+        if (++depth < kSide) stack[depth] = {0, 0, 0, {}};
     }
 }
 

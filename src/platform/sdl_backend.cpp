@@ -186,14 +186,17 @@ private:
     // wakes about twice per wait rather than every few milliseconds; the last
     // millisecond is slept out exactly, for the tones' sake.
     void WaitUntil(double end) {
+        Pump();
         for (;;) {
-            Pump();
             if (exposed_) PresentNow();
             const double left = end - NowMs();
             if (left <= 0) break;
             SDL_Event e;
             if (window_ && left >= 2) {
-                if (SDL_WaitEventTimeout(&e, static_cast<int>(left) - 1)) Handle(e);
+                if (SDL_WaitEventTimeout(&e, static_cast<int>(left) - 1)) {
+                    Handle(e);
+                    Pump();
+                }
             } else {
                 SDL_Delay(left >= 2 ? static_cast<Uint32>(left) - 1 : 1);
             }
