@@ -14,6 +14,8 @@ set(TESSRA_MAINTAINER "Tessra maintainers <maintainers@users.noreply.c-seed-3f3c
 # can be moved (or unpacked under a staging folder) as a whole.
 file(RELATIVE_PATH TESSRA_SHIPPED_RELATIVE "/prefix/${TESSRA_INSTALL_GAMESDIR}" "/prefix/${TESSRA_INSTALL_GAMEDATADIR}")
 
+target_compile_definitions(tessra_sdl PRIVATE TESSRA_APP_ID="${TESSRA_APP_ID}")
+
 file(GLOB LAUNCH_SOURCES CONFIGURE_DEPENDS src/launch/*.cpp)
 add_library(tessra_launch STATIC ${LAUNCH_SOURCES})
 target_include_directories(tessra_launch PUBLIC src)

@@ -28,6 +28,10 @@ using platform::KeyStroke;
 constexpr std::size_t kKeyBuffer = 16;   // like the PC's keyboard buffer
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr Uint64 kPumpEveryMs = 4;       // polling stays cheap during a search
+#ifndef TESSRA_APP_ID
+#define TESSRA_APP_ID "tessra"
+#endif
+constexpr const char* kAppId = TESSRA_APP_ID;  // the desktop entry's name
 
 void OnSigint(int) { platform::RequestBreak(); }
 
@@ -42,6 +46,11 @@ public:
 
     bool OpenDisplay(std::string* reason) override {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in the terminal is a break, not a quit
+        // The desktop finds the menu entry, and so the icon, of a window by
+        // its class (X11) or application id (Wayland).
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+        SDL_SetHint(SDL_HINT_APP_NAME, "Tessra");
         if (!InitVideo(reason)) return false;
         int scale = 2;
         SDL_Rect usable;
