@@ -138,7 +138,8 @@ bool WriteIconSvg(const std::string& path, const std::uint32_t colour[12]) {
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return false;
     std::fprintf(f, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n");
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\"\n"
+                    "     viewBox=\"0 0 256 256\" shape-rendering=\"crispEdges\">\n");
     for (const Rect& r : Layout(256, colour))
         std::fprintf(f, "  <rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"#%06X\"/>\n", r.x0, r.y0,
                      r.x1 - r.x0, r.y1 - r.y0, r.rgb);
@@ -164,7 +165,8 @@ int main(int argc, char** argv) {
     bool ok = WriteIconSvg(dir + "/tessra.svg", colour);
     for (int i = 2; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
-        ok = size > 0 && size <= 1024 && WriteIconPng(dir + "/tessra-" + std::to_string(size) + ".png", size, colour) && ok;
+        const std::string path = dir + "/tessra-" + std::to_string(size) + ".png";
+        ok = size > 0 && size <= 1024 && WriteIconPng(path, size, colour) && ok;
     }
     if (!ok) std::fprintf(stderr, "tessra-icon: cannot write into %s\n", dir.c_str());
     return ok ? 0 : 1;

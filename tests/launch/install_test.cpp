@@ -12,6 +12,13 @@
 #include <string>
 #include <thread>
 
+#include <map>
+#include <set>
+#include <zlib.h>
+
+#include "model/pieces.h"
+#include "platform/graphics.h"
+#include "shell/startup.h"
 #include "support/child.h"
 
 namespace tessra {
@@ -32,7 +39,9 @@ std::string Read(const fs::path& path) {
 struct InstallTree : ::testing::Test {
     static void SetUpTestSuite() {
         prefix = new std::string(testing::FreshFolder("install") + "/usr");
-        const ChildResult r = RunChild(TESSRA_CMAKE, {{"--install", TESSRA_BUILD_DIR, "--prefix", *prefix}, {}, {}, ""});
+        ChildOptions install;
+        install.args = {"--install", TESSRA_BUILD_DIR, "--prefix", *prefix};
+        const ChildResult r = RunChild(TESSRA_CMAKE, install);
         installed = r.status == 0;
         if (!installed) std::fprintf(stderr, "%s%s", r.out.c_str(), r.err.c_str());
     }
@@ -82,6 +91,44 @@ TEST_F(InstallTree, PutsEachFileWhereDebianKeepsIt) {
         EXPECT_EQ(Be32(png, 16), static_cast<std::uint32_t>(size));
         EXPECT_EQ(Be32(png, 20), static_cast<std::uint32_t>(size));
     }
+}
+
+// The largest icon decoded: five pieces of the game, each in its colour in
+// the game's palette, on the black of the board.
+TEST_F(InstallTree, TheIconIsFivePiecesInTheGamesColours) {
+    const std::string png = Read(At("share/icons/hicolor/256x256/apps/tessra.png"));
+    ASSERT_GT(png.size(), 33u);
+    ASSERT_EQ(png[25], 6) << "RGBA";
+    std::string idat;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t len = Be32(png, at);
+        if (png.compare(at + 4, 4, "IDAT") == 0) idat += png.substr(at + 8, len);
+        at += 12 + len;
+    }
+    std::vector<unsigned char> raw(256 * (1 + 256 * 4));
+    uLongf size = raw.size();
+    ASSERT_EQ(uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(idat.data()), idat.size()), Z_OK);
+    ASSERT_EQ(size, raw.size());
+
+    std::map<std::uint32_t, int> area;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const unsigned char* p = &raw[y * (1 + 256 * 4) + 1 + 4 * x];
+            if (p[3] == 255) ++area[(std::uint32_t{p[0]} << 16) | (p[1] << 8) | p[2]];
+        }
+    for (const PaletteEntry& p : kProgramPalette) setpalette(p.entry, p.value);
+    std::set<std::uint32_t> pieceColours;
+    for (char letter = 'a'; letter <= 'l'; ++letter) pieceColours.insert(DisplayedRGB(PieceColour(letter)));
+    int pieces = 0;
+    for (const auto& [rgb, pixels] : area) {
+        if (pixels < 5 * 40 * 40) continue;  // the blend at a seam's edge
+        if (rgb == 0) continue;              // the board and the seams
+        EXPECT_TRUE(pieceColours.count(rgb)) << std::hex << rgb;
+        EXPECT_LT(pixels, 5 * 48 * 48) << "one piece of five cells";
+        ++pieces;
+    }
+    EXPECT_EQ(pieces, 5);
+    EXPECT_GT(area[0], 256 * 256 / 20) << "black board and seams";
 }
 
 bool Have(const char* tool) {
