@@ -104,11 +104,10 @@ web_test() {
 # Built with Debian's own hardening flags, as dpkg-buildpackage would, then
 # checked as Debian and a desktop see it (tests/package/check_package.sh).
 package_build() {
-  local dir="$root/build-package"
-  DEB_BUILD_MAINT_OPTIONS=hardening=+all \
-    CXXFLAGS="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-    LDFLAGS="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)" \
-    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTESSRA_TESTS=OFF >/dev/null
+  local dir="$root/build-package" cxxflags ldflags
+  cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+  ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
+  CXXFLAGS=$cxxflags LDFLAGS=$ldflags cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTESSRA_TESTS=OFF >/dev/null
   rm -f "$dir"/tessra_*.deb
   build "$dir" --target package
   bash "$root/tests/package/check_package.sh" "$dir"/tessra_*.deb
