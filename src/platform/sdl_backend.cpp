@@ -149,6 +149,10 @@ private:
         }
         const char* forced = SDL_getenv("SDL_VIDEODRIVER");
         if (forced && *forced) {
+            if (SDL_strcasecmp(forced, "wayland") == 0 && !WaylandSocketFound()) {
+                *reason = "No Wayland compositor found";
+                return false;
+            }
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
             *reason = SDL_GetError();
             return false;

@@ -56,10 +56,13 @@ TEST(CommandLine, ReadsEachForm) {
 }
 
 // Nothing of the desktop's reaches the child: no display, no runtime folder.
+// Where the machine has a graphics card the console's own driver could open
+// it, so the child is held to Wayland, which has nothing to connect to.
 ChildOptions Bare(std::vector<std::string> args) {
     ChildOptions o;
     o.args = std::move(args);
     o.unset = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"};
+    if (std::filesystem::exists("/dev/dri")) o.set = {{"SDL_VIDEODRIVER", "wayland"}};
     return o;
 }
 

@@ -154,6 +154,8 @@ ChildOptions InstalledRun(const std::string& home, std::vector<std::string> args
     o.args = std::move(args);
     o.unset = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "SDL_VIDEODRIVER"};
     o.set = {{"HOME", home}};
+    // A graphics card could be opened by the console's own driver: Wayland has nothing.
+    if (fs::exists("/dev/dri")) o.set.push_back({"SDL_VIDEODRIVER", "wayland"});
     return o;
 }
 
@@ -186,6 +188,7 @@ TEST_F(InstallTree, TheInstalledGameSeedsThePlayersFolderAndPlaysThere) {
 
     // With a (hidden) display the game runs in that folder, wherever it was started.
     ChildOptions o = InstalledRun(home);
+    std::erase_if(o.set, [](const auto& v) { return v.first == "SDL_VIDEODRIVER"; });
     o.set.push_back({"SDL_VIDEODRIVER", "offscreen"});
     o.set.push_back({"SDL_AUDIODRIVER", "dummy"});
     o.dir = "/";

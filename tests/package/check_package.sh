@@ -65,8 +65,11 @@ fi
 # seeded from the shipped files beside it, without a display.
 game="$work/root/usr/games/tessra"
 [ "$("$game" --version)" = "tessra $(field Version)" ] || fail "--version says $("$game" --version)"
+# With a graphics card the console's own driver could open it: Wayland has nothing.
+driver=()
+[ ! -e /dev/dri ] || driver=(SDL_VIDEODRIVER=wayland)
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u XDG_DATA_HOME -u SDL_VIDEODRIVER \
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u XDG_DATA_HOME -u SDL_VIDEODRIVER "${driver[@]}" \
   HOME="$work/home" "$game" >"$work/run.out" 2>"$work/run.err" </dev/null || status=$?
 [ "$status" = 1 ] || fail "without a display the game ended with $status"
 head -n 1 "$work/run.out" | grep -qx 'Graphics error: ' || fail "no graphics error: $(cat "$work/run.out")"
