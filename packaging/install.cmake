@@ -56,6 +56,7 @@ foreach(doc tessra.6 changelog)
   list(APPEND PACKAGING_FILES ${CMAKE_BINARY_DIR}/packaging/${doc}.gz)
 endforeach()
 add_custom_target(tessra-desktop-files ALL DEPENDS ${ICON_FILES} ${PACKAGING_FILES})
+add_dependencies(tessra tessra-desktop-files)  # a built game can always be installed
 
 install(TARGETS tessra RUNTIME DESTINATION ${TESSRA_INSTALL_GAMESDIR})
 file(GLOB SHIPPED_SOLUTION_FILES CONFIGURE_DEPENDS data/*.SOL)
@@ -95,6 +96,4 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_STRIP_FILES ON)
-# The package holds the game alone: no headers or libraries of the build.
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};tessra;ALL;/")
 include(CPack)

@@ -3,6 +3,7 @@
 #include "launch/command_line.h"
 
 #include <cstring>
+#include <utility>
 
 #ifndef TESSRA_VERSION
 #define TESSRA_VERSION "0"
