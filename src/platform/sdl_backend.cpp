@@ -1,6 +1,7 @@
 // The game in an SDL2 window: picture, keyboard, speaker and clock.
 #include <SDL.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +35,44 @@ constexpr Uint64 kPumpEveryMs = 4;       // polling stays cheap during a search
 constexpr const char* kAppId = TESSRA_APP_ID;  // the desktop entry's name
 
 void OnSigint(int) { platform::RequestBreak(); }
+
+// Standard error into a file for a while; Release gives back both.
+class HeldStderr {
+public:
+    HeldStderr() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = file_ ? dup(2) : -1;
+        if (saved_ >= 0 && dup2(fileno(file_), 2) < 0) {
+            close(saved_);
+            saved_ = -1;
+        }
+    }
+    ~HeldStderr() { Release(); }
+    HeldStderr(const HeldStderr&) = delete;
+    HeldStderr& operator=(const HeldStderr&) = delete;
+
+    std::string Release() {
+        std::string text;
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, 2);
+            close(saved_);
+            saved_ = -1;
+            std::rewind(file_);
+            char buf[512];
+            std::size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0) text.append(buf, n);
+        }
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+        return text;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
 
 double NowMs() {
     return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
@@ -140,13 +179,32 @@ public:
     }
 
 private:
-    // SDL would fall back on drivers that show nothing; without a display
-    // that is a graphics failure, unless SDL_VIDEODRIVER asks for one.
+    // What the display libraries write on standard error while a driver is
+    // tried (Xlib's "Authorization required, ..." for one) is held back: it
+    // follows after all when a driver opens, and joins the reason when none
+    // does, so that nothing comes before the game's own "Graphics error".
     static bool InitVideo(std::string* reason) {
         if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
             *reason = SDL_GetError();
             return false;
         }
+        HeldStderr held;
+        const bool opened = TryVideoDrivers(reason);
+        std::string said = held.Release();
+        if (opened) {
+            std::fputs(said.c_str(), stderr);
+            return true;
+        }
+        while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
+        std::replace(said.begin(), said.end(), '\n', ' ');
+        if (said.size() > 200) said.resize(200);
+        if (!said.empty()) *reason += " (" + said + ")";
+        return false;
+    }
+
+    // SDL would fall back on drivers that show nothing; without a display
+    // that is a graphics failure, unless SDL_VIDEODRIVER asks for one.
+    static bool TryVideoDrivers(std::string* reason) {
         const char* forced = SDL_getenv("SDL_VIDEODRIVER");
         if (forced && *forced) {
             if (SDL_strcasecmp(forced, "wayland") == 0 && !WaylandSocketFound()) {

@@ -122,7 +122,7 @@ int Main() {
     initgraph(&gdriver, &gmode, "");
     const int errorcode = graphresult();
     if (errorcode != grOk) {
-        char text[160];
+        char text[512];  // room for a library's own words in the reason
         // The line end keeps the shell's prompt off the reason's line.
         std::snprintf(text, sizeof text, "Graphics error: \n %s\n", grapherrormsg(errorcode));
         ConsoleWrite(text);
