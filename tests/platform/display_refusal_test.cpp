@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -79,6 +80,10 @@ TEST(WindowBuild, ARefusedDisplayIsAGraphicsErrorWithTheServersWords) {
     o.unset = {"WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR", "XAUTHORITY"};
     o.set = {{"DISPLAY", ":" + std::to_string(display)}, {"SDL_VIDEODRIVER", "x11"}};
     o.dir = testing::FreshFolder("refused");
+    // Under the sanitizers: libdbus, which SDL's X11 driver starts, keeps a
+    // buffer to the end; that is not the game's.
+    std::ofstream(o.dir + "/lsan.supp") << "leak:libdbus-1.so\n";
+    o.set.push_back({"LSAN_OPTIONS", "suppressions=" + o.dir + "/lsan.supp:print_suppressions=0"});
     const testing::ChildResult r = testing::RunChild(TESSRA_BIN, o);
     EXPECT_GE(server.connections(), 1) << "the game never asked the server";
     EXPECT_EQ(r.status, 1);
