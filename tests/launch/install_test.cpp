@@ -39,6 +39,8 @@ std::string Read(const fs::path& path) {
 struct InstallTree : ::testing::Test {
     static void SetUpTestSuite() {
         prefix = new std::string(testing::FreshFolder("install") + "/usr");
+        writable = access(TESSRA_BUILD_DIR, W_OK) == 0;
+        if (!writable) return;
         ChildOptions install;
         install.args = {"--install", TESSRA_BUILD_DIR, "--prefix", *prefix};
         const ChildResult r = RunChild(TESSRA_CMAKE, install);
@@ -49,13 +51,17 @@ struct InstallTree : ::testing::Test {
         fs::remove_all(fs::path(*prefix).parent_path());
         delete prefix;
     }
-    void SetUp() override { ASSERT_TRUE(installed) << "cmake --install failed"; }
+    void SetUp() override {
+        if (!writable) GTEST_SKIP() << "cmake --install writes its manifest into the build folder, not writable here";
+        ASSERT_TRUE(installed) << "cmake --install failed";
+    }
     static fs::path At(const std::string& relative) { return fs::path(*prefix) / relative; }
     static std::string* prefix;
-    static bool installed;
+    static bool installed, writable;
 };
 std::string* InstallTree::prefix = nullptr;
 bool InstallTree::installed = false;
+bool InstallTree::writable = false;
 
 std::uint32_t Be32(const std::string& s, std::size_t at) {
     return (std::uint32_t{static_cast<unsigned char>(s[at])} << 24) |
