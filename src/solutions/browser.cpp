@@ -21,6 +21,7 @@
 #include "model/pieces.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/key_wait.h"
 #include "platform/pointer_view.h"
 #include "platform/keys.h"
 #include "model/layout.h"
@@ -302,6 +303,7 @@ void SolBrowse() {
     MessSol();
 
     int remembered = solNum;
+    KeyWaitScope browsing(KeyWait::kBrowser);
     for (;;) {
         const int kb = getch();
         if (kb == 0) {
