@@ -263,6 +263,7 @@ var TessraPage = (function () {
         // or together are a pinch, which does nothing.
         spun = true;
         pinched = false;
+        lastPress = null;  // nor is the first finger half of a double tap
         spinAt = at;
         spreadAtStart = spread();
         leftDown = false;
@@ -499,7 +500,8 @@ var TessraPage = (function () {
   var kDigits = ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9'];
   var kDisplay = ['W', 'Alt+W', '<', '>', 'M'];
 
-  // The keys for a state: the read under way, the play mode, the search.
+  // The keys for a state: the read under way, the play mode, the search;
+  // null while a command is at work between two reads.
   function padKeys(st) {
     var wait = kWait[st & 0xFF] || 'none', mode = (st >> 8) & 15, search = (st >> 12) & 1;
     switch (wait) {
@@ -514,7 +516,7 @@ var TessraPage = (function () {
       case 'anyKey': case 'saver': return ['Space'];
       case 'designer': return ['Up', 'Down', 'Left', 'Right', 'K', 'Esc'];
     }
-    if (!status.idle) return search ? ['Space'].concat(kDisplay, ['F1', 'F12']) : [];  // a search runs
+    if (!status.idle) return search ? ['Space'].concat(kDisplay, ['F1', 'F12']) : null;  // a search, or a key at work
     if (mode === 0)
       return (search ? ['A'] : []).concat(['Alt+A', 'X', 'N', 'B'], kDisplay,
                                           ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F12', 'Q']);
@@ -580,8 +582,9 @@ var TessraPage = (function () {
     if (!pad || !Module.calledRun) return;
     var st = status.ended !== null ? -2 : (Module._tessra_web_state() | (status.idle ? 1 << 16 : 0));
     if (st === padState) return;
-    padState = st;
     var show = st === -2 ? [] : padKeys(st & 0xFFFF);
+    if (!show) return;  // a command at work: its keys stay until it waits again
+    padState = st;
     status.pad = show;
     Object.keys(padButtons).forEach(function (name) {
       padButtons[name].hidden = show.indexOf(name) < 0;
