@@ -526,6 +526,7 @@ var TessraPage = (function () {
   }
 
   var pad = null, padButtons = {}, padState = -1, padQueued = false, typing = null;
+  var kClickAfterLiftMs = 1000;  // a click this soon after a lift on the button is that lift's
 
   function typeKey(code, key, alt, shift) {
     window.dispatchEvent(new KeyboardEvent('keydown', {
@@ -557,9 +558,25 @@ var TessraPage = (function () {
         hint.textContent = k[3];
         b.appendChild(hint);
       }
-      b.addEventListener('click', function () {
+      // A lifted finger or button types at once: a phone may drop the click
+      // of a tap that follows a drag. A click with no press of its own (a
+      // screen reader's) types too.
+      var press = -1, typedAt = -Infinity;
+      var typeIt = function () {
         typeKey(k[1], keyText(k[0], k[1]), k[2] === 'a', false);
         refocus();
+      };
+      b.addEventListener('pointerdown', function (e) { if (e.isPrimary && e.button === 0) press = e.pointerId; });
+      b.addEventListener('pointercancel', function () { press = -1; });
+      b.addEventListener('pointerup', function (e) {
+        if (e.pointerId !== press) return;
+        press = -1;
+        typedAt = performance.now();
+        typeIt();
+      });
+      b.addEventListener('click', function () {
+        if (performance.now() - typedAt < kClickAfterLiftMs) return;
+        typeIt();
       });
       pad.appendChild(b);
       padButtons[k[0]] = b;

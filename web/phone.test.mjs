@@ -216,8 +216,8 @@ async function phonePage() {
   if (process.env.TESSRA_PHONE_EVERY_STEP)
     await context.addInitScript(() => {
       window.evlog = [];
-      for (const t of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'])
-        window.addEventListener(t, (e) => window.evlog.push([t, e.pointerId, Math.round(e.clientX), Math.round(e.clientY),
+      for (const t of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'click', 'keydown'])
+        window.addEventListener(t, (e) => window.evlog.push([t, e.target.id || e.target.tagName, e.code, e.pointerId, Math.round(e.clientX), Math.round(e.clientY),
                                                               Math.round(performance.now()), TessraPage.status.keysSent]), true);
     });
   const page = await context.newPage();
@@ -287,13 +287,18 @@ async function play(ph, step) {
       break;
     }
     case 'key': {
+      const sent = await page.evaluate(() => TessraPage.status.keysSent);
       const button = page.getByRole('button', { name: step.name, exact: true });
       await button.tap({ timeout: 10000 });
+      await page.waitForFunction((n) => TessraPage.status.keysSent > n, sent);  // the click comes after the lift
       break;
     }
-    case 'type':
+    case 'type': {
+      const sent = await page.evaluate(() => TessraPage.status.keysSent);
       await page.keyboard.insertText(step.text);  // as a phone's keyboard gives it: no key events
+      await page.waitForFunction(([n, k]) => TessraPage.status.keysSent >= n + k, [sent, step.text.length]);
       break;
+    }
   }
   await settled(page);
 }
@@ -455,7 +460,15 @@ test('by touch alone: a board filled and stored, help, Tenacians, a board change
     let done = 0;
     for (const [upto, name, pad] of checks) {
       for (; done < upto; ++done) {
-        await play(ph, steps[done]);
+        try {
+          await play(ph, steps[done]);
+        } catch (e) {
+          e.message = `step ${done} (${steps[done].token}): ${e.message}`;
+          if (process.env.TESSRA_PHONE_EVERY_STEP)
+            console.log(JSON.stringify(await page.evaluate(() => [window.evlog.slice(-12), TessraPage.status.pad,
+                                                                  TessraPage.status.keysSent, TessraPage.status.wait])));
+          throw e;
+        }
         if (process.env.TESSRA_PHONE_EVERY_STEP) {
           // Slow, for finding where page and desktop part.
           const ref = desktop(steps.slice(0, done + 1));
