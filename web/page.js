@@ -520,9 +520,11 @@ var TessraPage = (function () {
     if (mode === 0)
       return (search ? ['A'] : []).concat(['Alt+A', 'X', 'N', 'B'], kDisplay,
                                           ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F12', 'Q']);
-    if (mode <= 2)  // Tenacians
-      return ['N', 'Alt+A'].concat(search ? ['A'] : [], ['X', 'Esc'], kDisplay, ['F1', 'F2', 'F5', 'Q']);
-    return ['K', 'N', 'X', 'Esc'].concat(kDisplay, ['F1', 'F2', 'Q']);  // Wedgora
+    if (mode === 1)  // Tenacians, six pieces to place and search
+      return ['Alt+A'].concat(search ? ['A'] : [], ['X', 'Esc'], kDisplay, ['F1', 'F5', 'Q']);
+    if (mode === 2) return ['N', 'Esc'].concat(kDisplay, ['F1', 'F2', 'F5', 'Q']);  // waiting for the deal
+    if (mode === 4) return ['N', 'Esc'].concat(kDisplay, ['F1', 'F2', 'Q']);        // Wedgora, waiting
+    return ['K', 'N', 'X', 'Esc'].concat(kDisplay, ['F1', 'F2', 'Q']);              // Wedgora, a turn
   }
 
   var pad = null, padButtons = {}, padState = -1, padQueued = false, typing = null;
@@ -559,14 +561,20 @@ var TessraPage = (function () {
         b.appendChild(hint);
       }
       // A lifted finger or button types at once: a phone may drop the click
-      // of a tap that follows a drag. A click with no press of its own (a
-      // screen reader's) types too.
+      // of a tap that follows a drag, and a click lands on whatever key the
+      // pad shows there by then. A click with no pointer behind it (a screen
+      // reader's) types too.
       var press = -1, typedAt = -Infinity;
       var typeIt = function () {
         typeKey(k[1], keyText(k[0], k[1]), k[2] === 'a', false);
         refocus();
       };
-      b.addEventListener('pointerdown', function (e) { if (e.isPrimary && e.button === 0) press = e.pointerId; });
+      // The focus stays where the keys go: the picture, or the typing field.
+      b.addEventListener('pointerdown', function (e) {
+        e.preventDefault();
+        if (e.isPrimary && e.button === 0) press = e.pointerId;
+      });
+      b.addEventListener('mousedown', function (e) { e.preventDefault(); });
       b.addEventListener('pointercancel', function () { press = -1; });
       b.addEventListener('pointerup', function (e) {
         if (e.pointerId !== press) return;
@@ -574,8 +582,8 @@ var TessraPage = (function () {
         typedAt = performance.now();
         typeIt();
       });
-      b.addEventListener('click', function () {
-        if (performance.now() - typedAt < kClickAfterLiftMs) return;
+      b.addEventListener('click', function (e) {
+        if (e.detail !== 0 || performance.now() - typedAt < kClickAfterLiftMs) return;
         typeIt();
       });
       pad.appendChild(b);
@@ -677,6 +685,7 @@ var TessraPage = (function () {
     idle: idle, keyTaken: keyTaken, tone: tone, restoreFiles: restoreFiles, ended: ended,
     screenText: function () { return UTF8ToString(Module._tessra_web_screen_text()); },
     redraws: function () { return Module._tessra_web_redraws(); },
+    audioState: function () { return audio ? audio.state : 'none'; },
     frame: function () {
       var at = Module._tessra_web_frame();
       return HEAPU8.slice(at, at + kW * kH);

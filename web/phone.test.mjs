@@ -416,7 +416,7 @@ test('by touch alone: a board filled and stored, help, Tenacians, a board change
   steps.push(key('F4'));
   mark('sign-in', ['Backspace', 'Enter']);
   steps.push(type('ALICE'), key('Enter'), key('Enter'), key('N'));
-  mark('dealt');
+  mark('dealt', ['Alt+A', 'X', 'Esc', 'W', 'Alt+W', '<', '>', 'M', 'F1', 'F5', 'Q']);
   let s = desktop(steps);
   const pool = s.value('nxManA');
   const mine = [...'abcdefghijkl'].filter((ch, i) => pool[i] !== 'z');
@@ -426,7 +426,7 @@ test('by touch alone: a board filled and stored, help, Tenacians, a board change
   steps.push(key('Alt+A'));
   s = desktop(steps);
   if (s.value('keyWait') === 'yesNo') steps.push(key('N'));
-  mark('scored');
+  mark('scored', ['N', 'Esc', 'W', 'Alt+W', '<', '>', 'M', 'F1', 'F2', 'F5', 'Q']);
   steps.push(key('Esc'));
   mark('leave-tenacians', ['Esc', 'Space']);
   steps.push(key('Esc'));
