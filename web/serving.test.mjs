@@ -63,6 +63,22 @@ async function settled(page) {
   }, null, { timeout: 60000 });
 }
 
+// The game at its main screen in a page of its own, for `body`.
+async function withGame(options, body) {
+  const server = await serve(webDir);
+  const { context, page } = await newPage(options);
+  try {
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await started(page);
+    await settled(page);
+    await body(page);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    server.close();
+  }
+}
+
 before(async () => {
   work = mkdtempSync(join(tmpdir(), 'tessra-serving-'));
   browser = await chromium.launch({ executablePath: browserPath, args: ['--no-sandbox', '--disable-dev-shm-usage'] });
@@ -165,7 +181,9 @@ test('the page is installable and plays offline; a new build replaces the kept c
       return names.length === 1 && names[0] === 'tessra-next';
     }, null, { timeout: 30000 });
     assert.notDeepEqual((await kept()).names, first.names);
+    // The fetches that found no server are all it may complain of.
     assert.deepEqual(problems.filter((p) => !/Failed to load resource|ERR_CONNECTION_REFUSED/.test(p)), []);
+    problems.length = 0;
   } finally {
     await context.close();
     server.close();
@@ -173,12 +191,7 @@ test('the page is installable and plays offline; a new build replaces the kept c
 });
 
 test('the speaker rests while silent and falls silent when the page is hidden', async () => {
-  const server = await serve(webDir);
-  const { context, page } = await newPage();
-  try {
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await started(page);
-    await settled(page);
+  await withGame({}, async (page) => {
     await page.keyboard.press('KeyM');  // Stealth Mode
     await settled(page);
     await page.keyboard.press('KeyM');  // sounds on again, with a short tune
@@ -196,20 +209,11 @@ test('the speaker rests while silent and falls silent when the page is hidden', 
     });
     await page.waitForFunction(() => TessraPage.audioState() === 'suspended', null, { timeout: 2000 });
     await page.evaluate(() => TessraPage.tone(0));
-    assert.deepEqual(problems, []);
-  } finally {
-    await context.close();
-    server.close();
-  }
+  });
 });
 
 test('the browser keeps the Ctrl keys the game has no use for; leaving a board asks first', async () => {
-  const server = await serve(webDir);
-  const { context, page } = await newPage();
-  try {
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await started(page);
-    await settled(page);
+  await withGame({}, async (page) => {
     // What the page lets through to the browser: true when not stopped.
     const passes = (code, mods) => page.evaluate(([code, mods]) => window.dispatchEvent(new KeyboardEvent('keydown', {
       code, key: code.replace(/^Key|^Digit/, '').toLowerCase(), ctrlKey: mods.includes('c'), shiftKey: mods.includes('s'),
@@ -245,21 +249,12 @@ test('the browser keeps the Ctrl keys the game has no use for; leaving a board a
     await page.close({ runBeforeUnload: true });
     await new Promise((ok) => setTimeout(ok, 500));
     assert.deepEqual(asked, ['beforeunload']);
-    assert.deepEqual(problems, []);
-  } finally {
-    await context.close();
-    server.close();
-  }
+  });
 });
 
 test('a number or a name is typed into a field, as a phone\'s keyboard gives it', async () => {
-  const server = await serve(webDir);
-  const { context, page } = await newPage({ hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 },
-                                            deviceScaleFactor: 3 });
-  try {
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await started(page);
-    await settled(page);
+  const phone = { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 };
+  await withGame(phone, async (page) => {
     const tapKey = async (name) => {
       const sent = await page.evaluate(() => TessraPage.status.keysSent);
       await page.getByRole('button', { name, exact: true }).tap();
@@ -284,9 +279,5 @@ test('a number or a name is typed into a field, as a phone\'s keyboard gives it'
     await tapKey('Enter');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     assert.match(await page.evaluate(() => TessraPage.screenText()), /Viewing 123 thru/);
-    assert.deepEqual(problems, []);
-  } finally {
-    await context.close();
-    server.close();
-  }
+  });
 });
