@@ -96,7 +96,8 @@ web_build() {
 web_test() {
   web_build --target tessra-web
   [ -d "$root/web/node_modules/playwright-core" ] || npm ci --prefix "$root/web" --no-audit --no-fund
-  TESSRA_BUILD="$root/build" TESSRA_WEB_BUILD="$root/build-web" node --test "$root/web/page.test.mjs"
+  TESSRA_BUILD="$root/build" TESSRA_WEB_BUILD="$root/build-web" node --test "$root/web/page.test.mjs" \
+    "$root/web/phone.test.mjs" "$root/web/serving.test.mjs"
 }
 # --- end of the web page's build and test ---
 

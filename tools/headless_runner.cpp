@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/key_wait.h"
 #include "shell/dump.h"
 #include "shell/startup.h"
 
@@ -27,6 +28,11 @@ bool ToNumber(const std::string& s, double* out) {
 }
 
 void Finish() { tessra::FinishHeadlessRun(); }
+
+// The game's state, and what the key it waits for is read for.
+std::string DumpWithKeyWait() {
+    return tessra::DumpState() + "keyWait " + tessra::KeyWaitName(tessra::CurrentKeyWait()) + "\n";
+}
 
 }  // namespace
 
@@ -77,7 +83,7 @@ int main(int argc, char** argv) {
         std::cerr << "tessra-headless: " << error << "\n";
         return 2;
     }
-    tessra::SetDumpHook(&tessra::DumpState);
+    tessra::SetDumpHook(&DumpWithKeyWait);
     std::atexit(Finish);  // the game may leave through exit()
 
     int status;

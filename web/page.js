@@ -27,15 +27,32 @@ var TessraPage = (function () {
     if (line) line.textContent = text;
   }
 
-  // Whole-number steps of device pixels when the window allows, else the
-  // largest fit; the drawing itself stays one pixel per pixel.
+  // --- Layout: the picture and the button pad share the window ---
+  // The pad goes under the picture or beside it, whichever leaves the larger
+  // picture. The picture takes whole steps of device pixels when they give
+  // nearly the whole room, else it fills the room (nearest-neighbour, never
+  // smoothed): a phone's 1170 device pixels across fit no whole step of 640.
+  var kPadUnder = 40, kPadUnderTouch = 96, kPadBeside = 150;  // CSS px kept for the pad
+  var kWholeStepAtLeast = 0.85;                                // of the full fit
   function fit() {
     if (!canvas) return;
     var dpr = window.devicePixelRatio || 1;
-    var s = Math.min(window.innerWidth * dpr / kW, window.innerHeight * dpr / kH);
-    if (s >= 1) s = Math.floor(s);
-    canvas.style.width = (kW * s / dpr) + 'px';
-    canvas.style.height = (kH * s / dpr) + 'px';
+    var w = window.innerWidth, h = window.innerHeight;
+    var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    var scale = function (rw, rh) { return Math.max(0, Math.min(rw * dpr / kW, rh * dpr / kH)); };
+    var under = scale(w, h - (touch ? kPadUnderTouch : kPadUnder)), beside = scale(w - kPadBeside, h);
+    var s = Math.max(under, beside);
+    if (Math.floor(s) >= 1 && Math.floor(s) >= s * kWholeStepAtLeast) s = Math.floor(s);
+    var cw = Math.floor(kW * s) / dpr, ch = Math.floor(kH * s) / dpr;
+    canvas.style.width = cw + 'px';
+    canvas.style.height = ch + 'px';
+    var besideMode = beside > under;
+    document.body.classList.toggle('beside', besideMode);
+    var pad = document.getElementById('pad');
+    if (pad) {
+      pad.style.width = besideMode ? Math.max(0, Math.floor(w - cw)) + 'px' : w + 'px';
+      pad.style.maxHeight = besideMode ? h + 'px' : Math.max(0, Math.floor(h - ch)) + 'px';
+    }
   }
 
   function open() {
@@ -44,6 +61,7 @@ var TessraPage = (function () {
     fit();
     window.addEventListener('resize', fit);
     listenToPointer();
+    buildPad();
   }
 
   function close() {
@@ -64,6 +82,7 @@ var TessraPage = (function () {
   var frameWaiter = null;
   function nextFrame() {
     status.wait = 'frame';
+    padSoon();
     return new Promise(function (resolve) {
       function finish() {
         if (frameWaiter !== finish) return;
@@ -83,6 +102,7 @@ var TessraPage = (function () {
   function sleep(ms, kind) {
     status.wait = kind;
     status.sleepMs = ms;
+    padSoon();
     return new Promise(function (resolve) {
       var timer = 0;
       function finish() {
@@ -96,13 +116,16 @@ var TessraPage = (function () {
     });
   }
 
-  function idle(on) { status.idle = !!on; }
+  function idle(on) {
+    status.idle = !!on;
+    padSoon();
+  }
   function keyTaken() { status.keysTaken++; }
 
   // Browsers let a page make sound only after the player's first key.
   function startAudio() {
     if (audio) {
-      if (audio.state === 'suspended') audio.resume();
+      wakeAudio();
       return;
     }
     var Context = window.AudioContext || window.webkitAudioContext;
@@ -117,6 +140,7 @@ var TessraPage = (function () {
       gain.connect(audio.destination);
       osc.start();
       applyTone();
+      if (hzNow === 0) restAudio();
     } catch (e) {
       audio = null;
     }
@@ -128,7 +152,7 @@ var TessraPage = (function () {
     var t = audio.currentTime;
     gain.gain.cancelScheduledValues(t);
     gain.gain.setValueAtTime(gain.gain.value, t);
-    if (hzNow > 0) {
+    if (hzNow > 0 && !document.hidden) {
       osc.frequency.setValueAtTime(hzNow, t);
       gain.gain.setTargetAtTime(kVolume, t, 0.002);
     } else {
@@ -139,13 +163,44 @@ var TessraPage = (function () {
   function tone(hz) {
     hzNow = hz;
     if (status.tones.length < kToneLogMax) status.tones.push([performance.now(), hz]);
+    if (hz > 0) wakeAudio();
     applyTone();
+    if (hz === 0) restAudio();
   }
+
+  // --- Sound at rest: an idle or hidden page costs no audio work ---
+  // The context sleeps once a silence has lasted a moment (long enough for
+  // the ramp down, short enough that pauses inside a tune keep it awake),
+  // and a hidden page goes silent at once.
+  var kRestMs = 500;
+  var restTimer = 0;
+  function restAudio() {
+    clearTimeout(restTimer);
+    restTimer = setTimeout(function () {
+      if (audio && (hzNow === 0 || document.hidden) && audio.state === 'running') audio.suspend();
+    }, document.hidden ? 0 : kRestMs);
+  }
+  function wakeAudio() {
+    clearTimeout(restTimer);
+    if (audio && audio.state === 'suspended' && !document.hidden) audio.resume();
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (!audio) return;
+    if (document.hidden) {
+      gain.gain.cancelScheduledValues(audio.currentTime);
+      gain.gain.setValueAtTime(0, audio.currentTime);
+      restAudio();
+    } else if (hzNow > 0) {
+      wakeAudio();
+      applyTone();
+    }
+  });
 
   var kShift = 1, kCtrl = 2, kAlt = 4, kCaps = 8;
   var kQueued = 1, kFullscreen = 3;
 
   function onKeyDown(e) {
+    if (browserKeeps(e)) return;
     if (status.ended !== null || !Module.calledRun) return;
     // Every key is the game's while the page has focus: F1, F5, Alt+letter,
     // Ctrl+letter and the rest do nothing of the browser's own.
@@ -176,6 +231,12 @@ var TessraPage = (function () {
   var kDoubleMs = 400, kDoubleNear = 12;  // a second press this soon and near is a double click
   var kNotch = 100;                       // wheel pixels per notch
   var lastPress = null, leftDown = false, touches = 0, spun = false, wheelRest = 0;
+  var kPinchPx = 24;  // CSS px of change in the fingers' distance that make a pinch
+  var fingers = {}, pinched = false, spinAt = null, spreadAtStart = 0;
+  function spread() {
+    var p = Object.keys(fingers).map(function (k) { return fingers[k]; });
+    return p.length < 2 ? 0 : Math.hypot(p[0][0] - p[1][0], p[0][1] - p[1][1]);
+  }
 
   function picture(e) {
     var r = canvas.getBoundingClientRect();
@@ -196,11 +257,17 @@ var TessraPage = (function () {
     var at = picture(e);
     if (e.pointerType === 'touch') {
       ++touches;
+      fingers[e.pointerId] = [e.clientX, e.clientY];
       if (touches === 2 && !spun) {
+        // The spin waits for the fingers to lift: fingers that move apart
+        // or together are a pinch, which does nothing.
         spun = true;
+        pinched = false;
+        lastPress = null;  // nor is the first finger half of a double tap
+        spinAt = at;
+        spreadAtStart = spread();
         leftDown = false;
         sendPointer(kCancel, 0, at, 1, 0);
-        sendPointer(kPress, 2, at, 1, 0);
       }
       if (touches > 1 || spun) return;
     }
@@ -219,6 +286,10 @@ var TessraPage = (function () {
   }
 
   function onPointerMove(e) {
+    if (e.pointerType === 'touch' && fingers[e.pointerId]) {
+      fingers[e.pointerId] = [e.clientX, e.clientY];
+      if (spun && Math.abs(spread() - spreadAtStart) > kPinchPx) pinched = true;
+    }
     if (!leftDown) return;
     e.preventDefault();
     sendPointer(kMove, 0, picture(e), 1, 0);
@@ -228,8 +299,12 @@ var TessraPage = (function () {
     e.preventDefault();
     if (e.pointerType === 'touch') {
       if (touches > 0) --touches;
+      delete fingers[e.pointerId];
       if (spun) {
-        if (touches === 0) spun = false;
+        if (touches === 0) {
+          spun = false;
+          if (!pinched) sendPointer(kPress, 2, spinAt, 1, 0);
+        }
         return;
       }
     }
@@ -239,12 +314,14 @@ var TessraPage = (function () {
 
   function onPointerCancel(e) {
     if (e.pointerType === 'touch' && touches > 0) --touches;
+    delete fingers[e.pointerId];
     if (touches === 0) spun = false;
     leftDown = false;
     sendPointer(kCancel, 0, picture(e), 1, 0);
   }
 
   function onWheel(e) {
+    if (e.ctrlKey) return;  // the browser's zoom
     e.preventDefault();
     var scale = e.deltaMode === 1 ? kNotch / 3 : e.deltaMode === 2 ? kNotch * 3 : 1;
     wheelRest += e.deltaY * scale;
@@ -383,7 +460,222 @@ var TessraPage = (function () {
       line.textContent = 'Tessra has ended. Reload the page to play again.';
       line.hidden = false;
     }
+    padSoon();
   }
+
+  // --- The browser's own shortcuts that the game has no use for ---
+  // Reload, the address bar, find, print and page zoom stay the browser's;
+  // Ctrl+C stays the break key, and every other Ctrl key the game's.
+  var kBrowserCtrl = { KeyR: 1, KeyL: 1, KeyF: 1, KeyP: 1, Equal: 1, Minus: 1, Digit0: 1 };
+  function browserKeeps(e) {
+    if (e.metaKey) return true;  // the game reads no such key
+    return e.ctrlKey && !e.altKey && kBrowserCtrl[e.code] === 1;
+  }
+
+  // --- The button pad: the keys a pointer cannot type ---
+  // Each button types one key through the page's own key handler, so it does
+  // exactly what that key does. The pad shows the keys that mean something
+  // for what the game is reading now.
+  var kWait = ['none', 'yesNo', 'quitAgain', 'escAgain', 'boardMenu', 'number', 'name', 'help', 'browser',
+               'anyKey', 'designer', 'saver'];
+  // name (what it types, also its accessible name), code, modifiers, hint
+  var kKeys = [
+    ['Alt+A', 'KeyA', 'a', 'solve'], ['A', 'KeyA', '', 'go on'], ['Space', 'Space', '', 'pause'],
+    ['X', 'KeyX', '', 'take back'], ['N', 'KeyN', '', 'new'], ['K', 'KeyK', '', 'keep'],
+    ['B', 'KeyB', '', 'board'], ['W', 'KeyW', '', 'faster'], ['Alt+W', 'KeyW', 'a', 'slower'],
+    ['<', 'Comma', '', 'smaller'], ['>', 'Period', '', 'larger'], ['M', 'KeyM', '', 'sound'],
+    ['F1', 'F1', '', 'help'], ['F2', 'F2', '', 'solutions'], ['F3', 'F3', '', 'Wedgora'],
+    ['F4', 'F4', '', 'Tenacians'], ['F5', 'F5', '', 'records'], ['F6', 'F6', '', 'saver'],
+    ['F12', 'F12', '', 'non-stop'], ['Q', 'KeyQ', '', 'quit'],
+    ['Y', 'KeyY', '', 'yes'], ['3', 'Digit3', '', '3X20'], ['4', 'Digit4', '', '4X15'],
+    ['5', 'Digit5', '', '5X12'], ['6', 'Digit6', '', '6X10'], ['7', 'Digit7', '', '5X13'],
+    ['8', 'Digit8', '', '8X8'], ['9', 'Digit9', '', '8X15'],
+    ['Home', 'Home', '', 'last'], ['End', 'End', '', 'first'], ['Up', 'ArrowUp', '', ''],
+    ['Down', 'ArrowDown', '', ''], ['Left', 'ArrowLeft', '', ''], ['Right', 'ArrowRight', '', ''],
+    ['PgUp', 'PageUp', '', 'page'], ['PgDn', 'PageDown', '', 'page'], ['V', 'KeyV', '', 'view #'],
+    ['G', 'KeyG', '', 'get #'], ['T', 'KeyT', '', 'take'],
+    ['0', 'Digit0', '', ''], ['1', 'Digit1', '', ''], ['2', 'Digit2', '', ''],
+    ['Backspace', 'Backspace', '', 'rub out'], ['Enter', 'Enter', '', 'done'], ['Esc', 'Escape', '', 'leave'],
+  ];
+  var kDigits = ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9'];
+  var kDisplay = ['W', 'Alt+W', '<', '>', 'M'];
+
+  // The keys for a state: the read under way, the play mode, the search;
+  // null while a command is at work between two reads.
+  function padKeys(st) {
+    var wait = kWait[st & 0xFF] || 'none', mode = (st >> 8) & 15, search = (st >> 12) & 1;
+    switch (wait) {
+      case 'yesNo': return ['Y', 'N'];
+      case 'quitAgain': return ['Q', 'Esc'];
+      case 'escAgain': return ['Esc', 'Space'];
+      case 'boardMenu': return ['3', '4', '5', '6', '7', '8', '9', 'Esc'];
+      case 'number': return kDigits.concat(['Backspace', 'Enter']);
+      case 'name': return ['Backspace', 'Enter'];
+      case 'help': return ['PgUp', 'PgDn', 'Esc'];
+      case 'browser': return ['PgUp', 'PgDn', 'Up', 'Down', 'Left', 'Right', 'Home', 'End', 'V', 'G', 'T', 'Esc'];
+      case 'anyKey': case 'saver': return ['Space'];
+      case 'designer': return ['Up', 'Down', 'Left', 'Right', 'K', 'Esc'];
+    }
+    if (!status.idle) return search ? ['Space'].concat(kDisplay, ['F1', 'F12']) : null;  // a search, or a key at work
+    if (mode === 0)
+      return (search ? ['A'] : []).concat(['Alt+A', 'X', 'N', 'B'], kDisplay,
+                                          ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F12', 'Q']);
+    if (mode === 1)  // Tenacians, six pieces to place and search
+      return ['Alt+A'].concat(search ? ['A'] : [], ['X', 'Esc'], kDisplay, ['F1', 'F5', 'Q']);
+    if (mode === 2) return ['N', 'Esc'].concat(kDisplay, ['F1', 'F2', 'F5', 'Q']);  // waiting for the deal
+    if (mode === 4) return ['N', 'Esc'].concat(kDisplay, ['F1', 'F2', 'Q']);        // Wedgora, waiting
+    return ['K', 'N', 'X', 'Esc'].concat(kDisplay, ['F1', 'F2', 'Q']);              // Wedgora, a turn
+  }
+
+  var pad = null, padButtons = {}, padState = -1, padQueued = false, typing = null;
+  var kClickAfterLiftMs = 1000;  // a click this soon after a lift on the button is that lift's
+
+  function typeKey(code, key, alt, shift) {
+    window.dispatchEvent(new KeyboardEvent('keydown', {
+      code: code, key: key, altKey: !!alt, shiftKey: !!shift, bubbles: true, cancelable: true
+    }));
+    window.dispatchEvent(new KeyboardEvent('keyup', { code: code, key: key, altKey: !!alt, shiftKey: !!shift }));
+  }
+
+  function keyText(name, code) {
+    if (code === 'Escape') return 'Escape';
+    if (code === 'Space') return ' ';
+    if (name.length === 1) return name === '<' ? ',' : name === '>' ? '.' : name.toLowerCase();
+    return name.indexOf('Alt+') === 0 ? name.slice(4).toLowerCase() : code;
+  }
+
+  function buildPad() {
+    pad = document.getElementById('pad');
+    if (!pad) return;
+    kKeys.forEach(function (k) {
+      var b = document.createElement('button');
+      b.type = 'button';
+      b.setAttribute('aria-label', k[0]);
+      b.hidden = true;
+      var name = document.createElement('b');
+      name.textContent = k[0];
+      b.appendChild(name);
+      if (k[3]) {
+        var hint = document.createElement('small');
+        hint.textContent = k[3];
+        b.appendChild(hint);
+      }
+      // A lifted finger or button types at once: a phone may drop the click
+      // of a tap that follows a drag, and a click lands on whatever key the
+      // pad shows there by then. A click with no pointer behind it (a screen
+      // reader's) types too.
+      var press = -1, typedAt = -Infinity;
+      var typeIt = function () {
+        typeKey(k[1], keyText(k[0], k[1]), k[2] === 'a', false);
+        refocus();
+      };
+      // The focus stays where the keys go: the picture, or the typing field.
+      b.addEventListener('pointerdown', function (e) {
+        e.preventDefault();
+        if (e.isPrimary && e.button === 0) press = e.pointerId;
+      });
+      b.addEventListener('mousedown', function (e) { e.preventDefault(); });
+      b.addEventListener('pointercancel', function () { press = -1; });
+      b.addEventListener('pointerup', function (e) {
+        if (e.pointerId !== press) return;
+        press = -1;
+        typedAt = performance.now();
+        typeIt();
+      });
+      b.addEventListener('click', function (e) {
+        if (e.detail !== 0 || performance.now() - typedAt < kClickAfterLiftMs) return;
+        typeIt();
+      });
+      pad.appendChild(b);
+      padButtons[k[0]] = b;
+    });
+    typing = document.getElementById('typing');
+    if (typing) listenToTyping();
+  }
+
+  function padSoon() {
+    if (padQueued || !pad) return;
+    padQueued = true;
+    // After the program has given the page its turn, never inside its call.
+    Promise.resolve().then(function () {
+      padQueued = false;
+      updatePad();
+    });
+  }
+
+  function updatePad() {
+    if (!pad || !Module.calledRun) return;
+    var st = status.ended !== null ? -2 : (Module._tessra_web_state() | (status.idle ? 1 << 16 : 0));
+    if (st === padState) return;
+    var show = st === -2 ? [] : padKeys(st & 0xFFFF);
+    if (!show) return;  // a command at work: its keys stay until it waits again
+    padState = st;
+    status.pad = show;
+    Object.keys(padButtons).forEach(function (name) {
+      padButtons[name].hidden = show.indexOf(name) < 0;
+    });
+    // The shown ones in the order of the state's list.
+    show.forEach(function (name) { pad.appendChild(padButtons[name]); });
+    var wait = st === -2 ? 'none' : kWait[st & 0xFF];
+    startTyping(wait === 'name' || wait === 'number' ? wait : null);
+  }
+
+  // --- Typing on a phone: a field that brings up its keyboard ---
+  // While the game reads a name or a number the field has the focus; what is
+  // typed into it goes on as keys, and the field itself stays empty but for
+  // a blank, so the phone's Backspace has something to take.
+  var kSentinel = ' ';
+  function startTyping(kind) {
+    if (!typing) return;
+    if (!kind) {
+      if (!typing.hidden) {
+        typing.hidden = true;
+        typing.blur();
+        if (canvas) canvas.focus();
+      }
+      return;
+    }
+    typing.setAttribute('inputmode', kind === 'number' ? 'numeric' : 'text');
+    typing.hidden = false;
+    typing.value = kSentinel;
+    typing.focus();
+  }
+
+  function codeOfChar(ch) {
+    if (/^[a-zA-Z]$/.test(ch)) return 'Key' + ch.toUpperCase();
+    if (/^[0-9]$/.test(ch)) return 'Digit' + ch;
+    return '';
+  }
+
+  function listenToTyping() {
+    typing.addEventListener('input', function () {
+      var v = typing.value;
+      if (v.length < kSentinel.length) {
+        typeKey('Backspace', 'Backspace');
+      } else {
+        var text = v.slice(kSentinel.length);
+        for (var i = 0; i < text.length; ++i) {
+          var ch = text[i], upper = ch !== ch.toLowerCase();
+          typeKey(codeOfChar(ch), ch, false, upper);
+        }
+      }
+      typing.value = kSentinel;
+    });
+  }
+
+  function refocus() {
+    if (typing && !typing.hidden) typing.focus();
+    else if (canvas) canvas.focus();
+  }
+
+  // --- Leaving: the browser asks first while a game or a board is on ---
+  window.addEventListener('beforeunload', function (e) {
+    if (status.ended !== null || !Module.calledRun || !Module._tessra_web_state) return;
+    var st = Module._tessra_web_state();
+    if (((st >> 8) & 15) === 0 && !((st >> 13) & 1)) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
 
   window.addEventListener('keydown', onKeyDown, true);
   window.addEventListener('keyup', onKeyUp, true);
@@ -393,6 +685,7 @@ var TessraPage = (function () {
     idle: idle, keyTaken: keyTaken, tone: tone, restoreFiles: restoreFiles, ended: ended,
     screenText: function () { return UTF8ToString(Module._tessra_web_screen_text()); },
     redraws: function () { return Module._tessra_web_redraws(); },
+    audioState: function () { return audio ? audio.state : 'none'; },
     frame: function () {
       var at = Module._tessra_web_frame();
       return HEAPU8.slice(at, at + kW * kH);

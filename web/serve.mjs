@@ -1,21 +1,70 @@
-// A small static file server for the built page.
+// A small static file server for the built page: the page's own files and
+// nothing else of the build directory, compressed when the browser takes it,
+// each checked again on every visit (the names do not change between builds).
 //   node web/serve.mjs DIR [PORT] [HOST]
 // Also imported by the page tests, which serve on a free loopback port.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { extname, join, normalize, resolve, sep } from 'node:path';
+import { createHash } from 'node:crypto';
+import { existsSync } from 'node:fs';
+import { readFile, stat } from 'node:fs/promises';
+import { extname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.svg': 'image/svg+xml',
 };
+const kPage = ['index.html', 'tessra.js', 'tessra.wasm', 'sw.js', 'manifest.webmanifest', 'icon.svg'];
+// The benchmark page only when its script was built with it.
+const kBench = ['bench.html', 'tessra-bench.js', 'tessra-bench.wasm'];
+
+// What DIR serves: a name of the list, or nothing.
+export function servedFiles(root) {
+  const names = [...kPage];
+  if (kBench.every((f) => existsSync(join(root, f)))) names.push(...kBench);
+  return names;
+}
+
+// Compressed once per file version (its time and size).
+const packed = new Map();
+async function load(file) {
+  const s = await stat(file);
+  const version = `${s.mtimeMs}-${s.size}`;
+  const known = packed.get(file);
+  if (known && known.version === version) return known;
+  const body = await readFile(file);
+  const entry = {
+    version, body,
+    etag: '"' + createHash('sha256').update(body).digest('base64url').slice(0, 22) + '"',
+    gzip: null, br: null, modified: s.mtime.toUTCString(),
+  };
+  packed.set(file, entry);
+  return entry;
+}
+
+function pick(accept) {
+  const q = {};
+  for (const part of accept.split(',')) {
+    const [name, ...params] = part.trim().split(';');
+    const weight = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    q[name.trim().toLowerCase()] = weight ? Number(weight.slice(2)) : 1;
+  }
+  if (q.br > 0) return 'br';
+  if (q.gzip > 0) return 'gzip';
+  return null;
+}
 
 export function serve(dir, port = 0, host = '127.0.0.1') {
   const root = resolve(dir);
   const server = createServer(async (req, res) => {
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      res.writeHead(405, { Allow: 'GET, HEAD' }).end();
+      return;
+    }
     let path;
     try {
       path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -23,22 +72,45 @@ export function serve(dir, port = 0, host = '127.0.0.1') {
       res.writeHead(400).end();
       return;
     }
-    if (path.endsWith('/')) path += 'index.html';
-    const file = normalize(join(root, path));
-    if (file !== root && !file.startsWith(root + sep)) {
-      res.writeHead(403).end();
+    const name = path === '/' ? 'index.html' : path.slice(1);
+    if (!servedFiles(root).includes(name)) {
+      res.writeHead(404).end();
       return;
     }
+    let entry;
     try {
-      const body = await readFile(file);
-      res.writeHead(200, {
-        'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-store',
-      });
-      res.end(body);
+      entry = await load(join(root, name));
     } catch {
       res.writeHead(404).end();
+      return;
     }
+    const headers = {
+      'Content-Type': kTypes[extname(name)] || 'application/octet-stream',
+      // Kept, but asked after every time: a new build comes at once.
+      'Cache-Control': 'no-cache',
+      ETag: entry.etag,
+      'Last-Modified': entry.modified,
+      Vary: 'Accept-Encoding',
+      'X-Content-Type-Options': 'nosniff',
+    };
+    if (name === 'sw.js') headers['Service-Worker-Allowed'] = '/';
+    if (req.headers['if-none-match'] === entry.etag) {
+      res.writeHead(304, headers).end();
+      return;
+    }
+    let body = entry.body;
+    const coding = pick(String(req.headers['accept-encoding'] || ''));
+    if (coding === 'br') {
+      entry.br ??= brotliCompressSync(entry.body, { params: { [constants.BROTLI_PARAM_QUALITY]: 9 } });
+      body = entry.br;
+    } else if (coding === 'gzip') {
+      entry.gzip ??= gzipSync(entry.body, { level: 9 });
+      body = entry.gzip;
+    }
+    if (coding) headers['Content-Encoding'] = coding;
+    headers['Content-Length'] = body.length;
+    res.writeHead(200, headers);
+    res.end(req.method === 'HEAD' ? undefined : body);
   });
   return new Promise((ok, fail) => {
     server.once('error', fail);

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/key_wait.h"
 #include "model/layout.h"
 #include "model/settings.h"
 #include "solver/strip.h"
@@ -258,7 +259,10 @@ void RuggedShow() {
     outtextxy(150, 442, "(At least 6 rounds needed to qualify)");
     outtextxy(220, 455, "Press any key to exit");
 
-    if (getch() == 0) getch();
+    {
+        KeyWaitScope reading(KeyWait::kAnyKey);
+        if (getch() == 0) getch();
+    }
     ClearRect(kWholeScreen);
     if (zF != 0) Redun(2);
     Messages();

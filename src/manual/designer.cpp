@@ -8,6 +8,7 @@
 #include "model/grid.h"
 #include "model/paint.h"
 #include "platform/console.h"
+#include "platform/key_wait.h"
 #include "platform/keys.h"
 #include "model/settings.h"
 #include "text/messages.h"
@@ -67,6 +68,7 @@ void Designer() {
     const int savedColour = bdColor;
     bdColor = 107;
     int cur = first;
+    KeyWaitScope designing(KeyWait::kDesigner);
 
     for (bool done = false; !done;) {
         Show();

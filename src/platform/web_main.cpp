@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/grid.h"
+#include "model/settings.h"
 #include "platform/backend.h"
+#include "platform/key_wait.h"
 #include "platform/web_backend.h"
 #include "shell/startup.h"
 
@@ -26,4 +29,12 @@ int main() {
     }
     JsEnded(status);
     return status;
+}
+
+// What the page's buttons follow: the read under way (bits 0-7, the order of
+// KeyWait), the play mode (bits 8-11), a search on the board (bit 12) and
+// pieces on the board (bit 13). Only read, never changed.
+extern "C" EMSCRIPTEN_KEEPALIVE int tessra_web_state() {
+    return static_cast<int>(tessra::CurrentKeyWait()) | (tessra::zF & 15) << 8 | (tessra::inAuto == 1) << 12 |
+           (tessra::progCt > 0) << 13;
 }

@@ -7,6 +7,7 @@
 #include "model/grid.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/key_wait.h"
 #include "model/layout.h"
 #include "shell/mainloop.h"
 #include "model/settings.h"
@@ -48,8 +49,12 @@ void BoardChange() {
     // cm * (rm - 1) differs for every board: it names the board.
     const int before = cm * (rm - 1);
     const int leftBefore = BoardLeft(), topBefore = BoardTop(), sizeBefore = showSize;
-    int kb = getch();
-    if (kb == 0) getch();
+    int kb;
+    {
+        KeyWaitScope asking(KeyWait::kBoardMenu);
+        kb = getch();
+        if (kb == 0) getch();
+    }
     kb = std::toupper(kb);
     for (const BoardRow& row : kCatalogue)
         if (row.key == kb) SetBoard(row);

@@ -15,6 +15,7 @@
 #include "model/paint.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/key_wait.h"
 #include "shell/catalogue.h"
 #include "platform/keys.h"
 #include "model/layout.h"
@@ -172,6 +173,7 @@ void Larger() {
 
 void Quit() {
     Goof("Press \"Q\"uit again if you're serious about some total major Tessra quitage.", 0);
+    KeyWaitScope asking(KeyWait::kQuitAgain);
     const int kb = std::toupper(getch());
     if (kb == 'Q')
         quit = 0;
@@ -233,6 +235,7 @@ void EscKey() {
     const bool survival = zF == 1 || zF == 2;
     Goof(survival ? "Press \"ESC\"ape again to quit Tenacians" : "Press \"ESC\"ape again to quit Wedgora",
          0);
+    KeyWaitScope asking(KeyWait::kEscAgain);
     const int kb = getch();
     if (kb == kEsc) {
         if (survival) Redun(7);

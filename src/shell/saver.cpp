@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/key_wait.h"
 #include "model/layout.h"
 #include "model/settings.h"
 #include "model/tones.h"
@@ -52,6 +53,7 @@ void ScreenSaver() {
     bdColor = 95;  // free cells in the background colour
     Redun(1);
     Holes(0);
+    KeyWaitScope saving(KeyWait::kSaver);
     do {
         inAuto = 1;
         Auto();

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/key_wait.h"
 #include "shell/catalogue.h"
 #include "model/layout.h"
 #include "shell/mainloop.h"
@@ -91,6 +92,7 @@ void ExitAnimation() {
         ExitFrame(frames[i], i == n - 1);
     }
     delay(2000);
+    KeyWaitScope reading(KeyWait::kAnyKey);
     getch();  // one code only: an extended key's second code stays unread
 }
 

@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/key_wait.h"
 #include "platform/pointer_view.h"
 #include "platform/keys.h"
 #include "model/layout.h"
@@ -309,6 +310,7 @@ void SolBrowse() {
     MessSol();
 
     int remembered = solNum;
+    KeyWaitScope browsing(KeyWait::kBrowser);
     for (;;) {
         const int kb = getch();
         if (kb == 0) {

@@ -19,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/key_wait.h"
 #include "model/layout.h"
 #include "model/settings.h"
 #include "model/tones.h"
@@ -280,6 +281,7 @@ int SolWrite() {
     if (continu != 1) {
         Beep(kNewTones);
         Goof("Store this new solution? \"Y\"es or \"N\"o", 0);
+        KeyWaitScope asking(KeyWait::kYesNo);
         const int key = getch();
         if (key == 0) getch();
         if (std::toupper(key) != 'Y') {

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/key_wait.h"
 #include "platform/keys.h"
 #include "platform/pointer_view.h"
 #include "text/messages.h"
@@ -18,6 +19,7 @@ void GraphicEcho(char* nPt, int atX, int atY, int len, int min, int max) {
     pointerView.screen = PointerScreen::kNone;
     int p = 0;  // write position; n characters stand before it
     int n = 0;
+    KeyWaitScope reading(min >= '0' && max <= '9' ? KeyWait::kNumber : KeyWait::kName);
     for (;;) {
         nPt[p] = static_cast<char>(getch());
         nPt[p + 1] = 0;

@@ -5,6 +5,7 @@
 #include "manual/manual.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/key_wait.h"
 #include "platform/keys.h"
 #include "model/layout.h"
 #include "model/settings.h"
@@ -238,6 +239,7 @@ void DrawHelpPage(int page) {
 
 void Help() {
     DrawHelpPage(help);
+    KeyWaitScope paging(KeyWait::kHelp);
     for (;;) {
         const int kb = getch();
         if (kb == kEsc) break;
