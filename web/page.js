@@ -1,5 +1,5 @@
 // The page's side of the game: it shows the picture in the canvas, passes
-// the keys on by their place on the keyboard, sounds the speaker through Web
+// the keys on as the keyboard layout types them, sounds the speaker through Web
 // Audio, keeps the game's files in the browser's storage, and ends the
 // program's waits. Built into tessra.js ahead of the program.
 var TessraPage = (function () {
@@ -158,7 +158,12 @@ var TessraPage = (function () {
     HEAPU8[buffer + n] = 0;
     var mods = (e.shiftKey ? kShift : 0) | (e.ctrlKey ? kCtrl : 0) | (e.altKey ? kAlt : 0) |
                (e.getModifierState && e.getModifierState('CapsLock') ? kCaps : 0);
-    var result = Module._tessra_web_key(mods);
+    // The character the layout types, if the key types one ("Dead", "F1"
+    // and the like are names, not characters).
+    var typed = Array.from(e.key || '');
+    var ch = typed.length === 1 ? typed[0].codePointAt(0) : 0;
+    var altGr = e.getModifierState && e.getModifierState('AltGraph') ? 1 : 0;
+    var result = Module._tessra_web_key(mods, ch, altGr);
     if (result === kQueued) status.keysSent++;
     if (result === kFullscreen && !e.repeat) toggleFullscreen();
     if (wake) wake();

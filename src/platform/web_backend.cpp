@@ -15,6 +15,7 @@
 #include "platform/keymap.h"
 #include "platform/pointer.h"
 #include "platform/screen_text.h"
+#include "platform/typed_keys.h"
 #include "platform/web_backend.h"
 #include "platform/web_keys.h"
 
@@ -124,10 +125,11 @@ public:
         d->da_day = static_cast<char>(f[6]);
     }
 
-    // A key event from the page; returns what became of it.
-    int Key(const char* code, unsigned mods) {
+    // A key event from the page, with the character the layout gave it (0:
+    // none); returns what became of it.
+    int Key(const char* code, unsigned mods, char32_t ch, bool altGr) {
         KeyStroke stroke{};
-        switch (platform::TranslateKey(platform::UsageOfCode(code), mods, &stroke)) {
+        switch (platform::TranslateTypedKey(platform::UsageOfCode(code), mods, ch, altGr, &stroke)) {
             case platform::KeyAction::kKey:
                 if (queue_.size() >= kKeyBuffer) return kDropped;  // a full buffer drops keys
                 queue_.push_back(stroke);
@@ -196,14 +198,15 @@ void UseWebBackend() {
 }  // namespace tessra
 
 // The page's way in: it writes a key's code name into the buffer, then
-// reports the key with its modifiers.
+// reports the key with its modifiers, the character it types (0: none) and
+// whether that came with AltGr.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE char* tessra_web_code_buffer() { return tessra::codeBuffer; }
 
-EMSCRIPTEN_KEEPALIVE int tessra_web_key(unsigned mods) {
+EMSCRIPTEN_KEEPALIVE int tessra_web_key(unsigned mods, unsigned ch, int altGr) {
     tessra::codeBuffer[sizeof tessra::codeBuffer - 1] = '\0';
-    return tessra::web ? tessra::web->Key(tessra::codeBuffer, mods) : 0;
+    return tessra::web ? tessra::web->Key(tessra::codeBuffer, mods, ch, altGr != 0) : 0;
 }
 
 // kind: 0 press, 1 move, 2 release, 3 wheel, 4 cancel; button: 0 left,
