@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #if __has_include(<unistd.h>)
 #include <unistd.h>
 #endif
@@ -13,6 +16,7 @@
 #include "games/survival.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/shared_files.h"
 #include "model/layout.h"
 #include "model/settings.h"
 #include "solver/strip.h"
@@ -61,6 +65,58 @@ bool WriteNewTable(const unsigned char image[kRuggedFileSize]) {
     ok = ok && std::rename(kNewFileName, kFileName) == 0;
     if (!ok) std::remove(kNewFileName);
     return ok;
+}
+
+// Another copy of the game may be entering its players at the same time:
+// the table is read and replaced under an exclusive hold on the file, so
+// neither copy puts back a table without the other's players. The hold is
+// on the file as its name now finds it: a table replaced while this copy
+// waited is held anew. -1 when there is no table to open or make; *made
+// when this copy made it.
+int HoldTable(bool* made) {
+    constexpr int kFlags = O_RDWR | O_NONBLOCK | O_CLOEXEC;
+    for (int tries = 0; tries < 100; ++tries) {
+        *made = false;
+        int fd = ::open(kFileName, kFlags);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(kFileName, kFlags | O_CREAT | O_EXCL, 0666);
+            if (fd < 0 && errno == EEXIST) continue;  // another copy was quicker
+            *made = fd >= 0;
+        }
+        if (fd < 0) return -1;
+        struct stat held;
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            ::close(fd);
+            return -1;
+        }
+        HoldFile(kFileName, fd, true);
+        struct stat now;
+        if (::stat(kFileName, &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino) return fd;
+        LetGoFile(kFileName, fd);
+        ::close(fd);
+    }
+    return -1;
+}
+
+// The table as the held file has it now.
+long ReadHeldTable(int fd, unsigned char buffer[kRuggedFileSize]) {
+    long length = 0;
+    while (length < kRuggedFileSize) {
+        const ssize_t got = ::pread(fd, buffer + length, static_cast<std::size_t>(kRuggedFileSize - length),
+                                    static_cast<off_t>(length));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        length += got;
+    }
+    return length;
+}
+
+// `unused`: the file was made here and nothing went into it, so it goes again.
+void LetGoTable(int fd, bool unused) {
+    struct stat st;
+    if (unused && ::fstat(fd, &st) == 0 && st.st_size == 0) std::remove(kFileName);
+    LetGoFile(kFileName, fd);
+    ::close(fd);
 }
 
 void Complain(const char* text) {
@@ -147,16 +203,15 @@ void TenRcrd() {
     char dateText[8];
     RuggedDate(today, dateText);
 
-    unsigned char file[kRuggedFileSize];
-    long length = 0;
-    if (std::FILE* f = std::fopen(kFileName, "r+b")) {
-        length = ReadFile(f, file);
-        std::fclose(f);
-    } else if (errno != ENOENT) {
+    bool made = false;
+    const int fd = HoldTable(&made);
+    if (fd < 0) {
         // There but not ours to change (or not readable): leave it alone.
         Complain("Cannot open RUGGED.TEN file");
         return;
     }
+    unsigned char file[kRuggedFileSize];
+    const long length = ReadHeldTable(fd, file);
     RuggedTable table;
     RuggedRead(file, length, table);
 
@@ -173,7 +228,9 @@ void TenRcrd() {
 
     unsigned char image[kRuggedFileSize];
     RuggedImage(table, image);
-    if (!WriteNewTable(image)) Complain("Cannot write RUGGED.TEN file");
+    const bool written = WriteNewTable(image);
+    LetGoTable(fd, made && !written);
+    if (!written) Complain("Cannot write RUGGED.TEN file");
 }
 
 void RuggedShow() {
@@ -181,14 +238,17 @@ void RuggedShow() {
         Goof("We know no Wedgora masters", 1);
         return;
     }
+    HoldFile(kFileName, -1, false);  // the table as another copy may just have left it
     std::FILE* f = std::fopen(kFileName, "rb");
     if (!f) {
+        LetGoFile(kFileName, -1);
         Goof("Cannot open RUGGED.TEN file! Need qualifying game.", 0);
         return;
     }
     unsigned char file[kRuggedFileSize];
     const long length = ReadFile(f, file);
     std::fclose(f);
+    LetGoFile(kFileName, -1);
 
     ClearRect(kWholeScreen);
     setcolor(14);
