@@ -479,3 +479,123 @@ test('touch: a tap takes a piece, a drag moves it, a two-finger tap spins it', a
     await touchContext.close();
   }
 });
+
+// --- Keyboard layouts: keys as a German or French keyboard reports them ---
+
+// Each event: its place (code), the character it types (key), the modifiers.
+async function layoutKeys(...events) {
+  for (const ev of events)
+    await page.evaluate((ev) => {
+      const init = Object.assign({ bubbles: true, cancelable: true }, ev);
+      window.dispatchEvent(new KeyboardEvent('keydown', init));
+      window.dispatchEvent(new KeyboardEvent('keyup', init));
+    }, ev);
+  await settled();
+}
+const key = (code, typed, more) => Object.assign({ code, key: typed }, more);
+const shifted = { shiftKey: true };
+
+// The files of earlier tests go, in both of the page's stores.
+async function forgetStoredFiles() {
+  await page.evaluate(() => new Promise((resolve) => {
+    localStorage.clear();
+    const q = indexedDB.deleteDatabase('tessra');
+    q.onsuccess = q.onerror = q.onblocked = () => resolve();
+  }));
+}
+
+test('a German keyboard: the printed Y stores, "-" takes piece 11, "<" zooms, Shift+7 removes piece 7', async () => {
+  await openPage();
+  await forgetStoredFiles();
+  await openPage();
+  await settled();
+  await layoutKeys(key('KeyB', 'b'), key('Digit8', '8'), key('Escape', 'Escape'), key('KeyA', 'a', { altKey: true }));
+  assert.match(await screenText(), /Store this new solution\? "Y"es or "N"o/);
+  await layoutKeys(key('KeyZ', 'y'));  // where a US keyboard has its Z
+  assert.match(await screenText(), /New solution stored/);
+  await layoutKeys(key('Slash', '-'), key('IntlBackslash', '<'), key('IntlBackslash', '>', shifted),
+                   key('IntlBackslash', '<'), key('Digit7', '/', shifted), key('KeyY', 'z'),
+                   key('Equal', 'Dead'),                                              // the row's "="
+                   key('KeyQ', '@', { ctrlKey: true, altKey: true, modifierAltGraph: true }),  // AltGr+Q
+                   key('BracketLeft', 'ü'));
+  const ref = headless(freshDir(true), 'B 8 <Esc> <Alt+A> Y - < > < & z = @ <key:129> <shot:end>\n');
+  assertSamePicture(await canvasIndexes(), ref.shot('end'), 'German keys');
+  assert.deepEqual(problems, []);
+});
+
+test('a French keyboard: M, the digit row plain and with Shift, the period, then Q Q quits', async () => {
+  await openPage();
+  await settled();
+  await layoutKeys(key('Semicolon', 'm'), key('Digit1', '&'), key('Digit2', 'é'), key('Digit1', '1', shifted),
+                   key('Comma', '.', shifted), key('Minus', ')'), key('Quote', 'ù'));
+  const keysRef = headless(freshDir(true), 'm 1 2 ! . ) <key:151> <shot:keys>\n');
+  assertSamePicture(await canvasIndexes(), keysRef.shot('keys'), 'French keys');
+  await layoutKeys(key('KeyA', 'q'), key('KeyA', 'q'));  // the printed Q
+  const ref = headless(freshDir(true), 'm 1 2 ! . ) <key:151> Q Q <shot:exit>\n');
+  assertSamePicture(await canvasIndexes(), ref.shot('exit'), 'exit animation');
+  assert.deepEqual(problems, []);
+});
+
+// --- Two tabs of the game at once ---
+
+test('two tabs store into one file: both records are kept, and each knows the other\'s at once', async () => {
+  await openPage();
+  await forgetStoredFiles();
+  const first = page;
+  const second = await context.newPage();
+  second.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  second.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  const inTab = async (tab, work) => {
+    page = tab;
+    await tab.bringToFront();
+    try {
+      await work();
+    } finally {
+      page = first;
+    }
+  };
+  try {
+    await inTab(first, async () => {
+      await openPage();
+      await settled();
+    });
+    await inTab(second, async () => {
+      await openPage();
+      await settled();
+    });
+    // Both tabs wait at the question, each for a solution of its own.
+    await inTab(first, () => keys('KeyB', 'Digit8', 'Escape', 'Alt+KeyA'));
+    await inTab(second, () => keys('KeyB', 'Digit8', 'Escape', 'Digit1', 'ArrowRight', 'ArrowRight', 'Alt+KeyA'));
+    for (const tab of [first, second])
+      await inTab(tab, async () => assert.match(await screenText(), /Store this new solution/));
+    await inTab(first, () => keys('KeyY'));
+    await inTab(second, () => keys('KeyY'));
+    for (const tab of [first, second])
+      await inTab(tab, async () => assert.match(await screenText(), /New solution stored/));
+
+    // The file holds both, as two stores one after the other leave it.
+    const dir = freshDir(true);
+    headless(dir, 'B 8 <Esc> <Alt+A> Y\n');
+    const both = headless(dir, 'B 8 <Esc> 1 <Right> <Right> <Alt+A> Y\n').file('8X8.SOL');
+    assert.equal(both.length, 2 * 38);
+    const kept = await first.evaluate(() => localStorage.getItem('tessra/file/8X8.SOL'));
+    assert.deepEqual(new Uint8Array(Buffer.from(kept, 'base64')), both);
+
+    // Each tab knows the other's solution without a reload.
+    await inTab(first, async () => {
+      await keys('KeyN', 'Digit1', 'ArrowRight', 'ArrowRight', 'Alt+KeyA');
+      assert.match(await screenText(), /Known Solution +1$/m);
+    });
+    await inTab(second, async () => {
+      await keys('KeyN', 'Alt+KeyA');
+      assert.match(await screenText(), /Known Solution +0$/m);
+      await keys('F2');
+      assert.match(await screenText(), /Viewing 0 thru \d+ of 2 /);
+      await keys('Escape');
+    });
+    assert.deepEqual(problems, []);
+  } finally {
+    page = first;
+    await second.close();
+  }
+});

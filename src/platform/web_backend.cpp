@@ -26,6 +26,10 @@ EM_JS(void, JsShow, (const void* rgba, const std::uint32_t* palette), { TessraPa
 EM_ASYNC_JS(void, JsNextFrame, (), { await TessraPage.nextFrame(); });
 EM_ASYNC_JS(void, JsSleep, (double ms), { await TessraPage.sleep(ms, 'delay'); });
 EM_ASYNC_JS(void, JsWaitForKey, (double ms), { await TessraPage.sleep(ms, 'key'); });
+EM_ASYNC_JS(void, JsHoldFile, (const char* name, int exclusive), {
+    await TessraPage.holdFile(UTF8ToString(name), exclusive !== 0);
+});
+EM_ASYNC_JS(void, JsLetGoFile, (const char* name), { await TessraPage.letGoFile(UTF8ToString(name)); });
 EM_JS(void, JsIdle, (int on), { TessraPage.idle(on); });
 EM_JS(void, JsKeyTaken, (), { TessraPage.keyTaken(); });
 EM_JS(void, JsTone, (unsigned hz), { TessraPage.tone(hz); });
@@ -112,6 +116,18 @@ public:
     }
 
     void Tone(unsigned hz) override { JsTone(hz); }
+
+    // Another tab may store into the same file: the page takes the file's
+    // lock, reads the file afresh from the browser's storage, and at the
+    // end stores what was written before the lock passes on.
+    void FileHeld(const char* name, bool exclusive) override {
+        JsHoldFile(name, exclusive ? 1 : 0);
+        Yielded();
+    }
+    void FileLetGo(const char* name) override {
+        JsLetGoFile(name);
+        Yielded();
+    }
 
     void Now(struct time* t, struct date* d) override {
         int f[7];
