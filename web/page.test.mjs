@@ -599,3 +599,93 @@ test('two tabs store into one file: both records are kept, and each knows the ot
     await second.close();
   }
 });
+
+// A survival game of six complete rounds, played with the desktop's first
+// 6X10 solution, as the desktop game tests play it; then ESC ESC enters the
+// player into RUGGED.TEN.
+const kFirstSolution = { a: [1, 1, 1], b: [1, 0, 3], c: [1, 1, 4], d: [2, 2, 7], e: [3, 5, 9], f: [2, 3, 2],
+                         g: [4, 2, 0], h: [2, 2, 4], i: [2, 3, 0], j: [3, 5, 6], k: [4, 4, 9], l: [1, 1, 6] };
+const kFlipped = new Set(['f', 'h', 'i', 'k', 'l']);  // r t u w x: placed turned over
+// A token of the headless runner as the key event a US keyboard gives.
+const kNamed = { '<Up>': 'ArrowUp', '<Left>': 'ArrowLeft', '<Down>': 'ArrowDown', '<Right>': 'ArrowRight',
+                 '<Esc>': 'Escape', '<Enter>': 'Enter', '<F4>': 'F4' };
+function tokenEvent(token) {
+  if (token === '<Alt+A>') return key('KeyA', 'a', { altKey: true });
+  if (kNamed[token]) return key(kNamed[token], kNamed[token]);
+  if (token === '-') return key('Minus', '-');
+  if (token === '=') return key('Equal', '=');
+  if (/^[0-9]$/.test(token)) return key(`Digit${token}`, token);
+  return key(`Key${token.toUpperCase()}`, token.toLowerCase(), token === token.toUpperCase() ? shifted : {});
+}
+
+function placeTokens(base) {
+  const [rot, row, col] = kFirstSolution[base];
+  const t = ['1234567890-='['abcdefghijkl'.indexOf(base)]];
+  if (kFlipped.has(base)) t.push('F');
+  for (let i = 1; i < rot; ++i) t.push('D');
+  for (let i = 0; i < 6; ++i) t.push('<Up>');
+  for (let i = 0; i < 10; ++i) t.push('<Left>');
+  for (let i = 0; i < row; ++i) t.push('<Down>');
+  for (let i = 0; i < col; ++i) t.push('<Right>');
+  return t;
+}
+
+// In runs that the game's 16-key buffer holds.
+async function playTokens(tokens) {
+  for (let i = 0; i < tokens.length; i += 15) await layoutKeys(...tokens.slice(i, i + 15).map(tokenEvent));
+}
+
+async function qualifyingGame(name) {
+  const script = ['M', '<F4>', ...name, '<Enter>', '<Enter>'];  // M: no tunes, and no waits after them
+  await playTokens(script);
+  for (let turn = 0; turn < 6; ++turn) {
+    const deal = dumpValue(headless(freshDir(true), `${script.join(' ')} N <dump:deal>\n`).dump('deal'), 'nxManA');
+    const turnTokens = ['N'];
+    for (let k = 0; k < 12; ++k)
+      if (deal[k] === 'a' || deal[k] === 'b') turnTokens.push(...placeTokens('abcdefghijkl'[k]));
+    turnTokens.push('<Alt+A>');
+    await playTokens(turnTokens);
+    await playTokens(['N']);
+    script.push(...turnTokens, 'N');
+  }
+  await playTokens(['N', '<Esc>', '<Esc>']);  // round 7 begins, and the player leaves
+  script.push('N', '<Esc>', '<Esc>');
+  return script;
+}
+
+test('two tabs end a qualifying game each: RUGGED.TEN keeps both players', async () => {
+  await openPage();
+  await forgetStoredFiles();
+  const first = page;
+  const second = await context.newPage();
+  second.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  try {
+    await openPage();
+    page = second;
+    await second.bringToFront();
+    await openPage();
+    await settled();
+    page = first;
+    await first.bringToFront();
+    await settled();
+    await qualifyingGame('ann');
+    page = second;
+    await second.bringToFront();
+    await qualifyingGame('bob');
+    const kept = Buffer.from(await second.evaluate(() => localStorage.getItem('tessra/file/RUGGED.TEN')), 'base64');
+    assert.equal(kept.length, 300);
+    const names = [0, 1, 2].map((i) => kept.toString('latin1', 25 * i + 8, 25 * i + 16).trim());
+    assert.deepEqual(names, ['bob', 'ann', '']);
+    page = first;
+    await first.bringToFront();
+    await keys('F5');  // the first tab's table is the one the second left
+    const text = await screenText();
+    assert.match(text, /1\) {2}bob {8}6\.00/);
+    assert.match(text, /2\) {2}ann {8}6\.00/);
+    await keys('Escape');
+    assert.deepEqual(problems, []);
+  } finally {
+    page = first;
+    await second.close();
+  }
+});
