@@ -218,6 +218,7 @@ private:
                 if (k.mod & KMOD_CAPS) mods |= platform::kModCaps;
                 pending_ = {true, static_cast<int>(k.scancode), static_cast<int>(k.sym), mods,
                             (k.mod & (KMOD_RALT | KMOD_MODE)) != 0, e.key.repeat != 0};
+                if (platform::NeverTypes(k.scancode)) KeyDone(0);
                 break;
             }
             case SDL_TEXTINPUT: {

@@ -34,6 +34,8 @@ KeyAction Typed(int code, int usage, KeyStroke* key) {
 
 }  // namespace
 
+bool NeverTypes(int usage) { return (usage >= 40 && usage <= 43) || (usage >= 58 && usage <= 83); }
+
 int PcCode(char32_t ch) {
     if (ch >= 0x20 && ch < 0x7F) return static_cast<int>(ch);
     for (const PcChar& c : kPcChars)

@@ -28,6 +28,10 @@ KeyAction TranslateTypedKey(int usage, unsigned mods, char32_t ch, bool altGr, K
 KeyAction TranslateWindowKey(int scancode, int keycode, unsigned mods, bool rightAlt, char32_t text,
                              KeyStroke* key);
 
+// Enter, Esc, Backspace, Tab, the F-keys and the keys from Print Screen to
+// the arrows: keys that never type a character.
+bool NeverTypes(int usage);
+
 // The PC's code (code page 437) of a character, 0 when it has none.
 int PcCode(char32_t ch);
 
