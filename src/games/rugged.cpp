@@ -1,20 +1,20 @@
 // RUGGED.TEN: twelve 25-byte records, best first, and the table F5 shows.
 #include "games/rugged.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include <fcntl.h>
 #include <sys/stat.h>
-
-#if __has_include(<unistd.h>)
 #include <unistd.h>
-#endif
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "games/games.h"
 #include "games/survival.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/shared_files.h"
 #include "model/layout.h"
@@ -35,12 +35,17 @@ constexpr const char* kNewFileName = "RUGGED.NEW";
 constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-bool LineEnd(unsigned char b) { return b == '\r' || b == '\n'; }
+// A line end as text mode reads it: LF, or CR and LF. A lone CR is one of
+// the record's characters.
+bool LineEnd(const unsigned char* file, long length, long at) {
+    if (file[at] == '\n') return true;
+    return file[at] == '\r' && at + 1 < length && file[at + 1] == '\n';
+}
 
 // At most `max` bytes from `at`, up to the end of the file or a line end.
 int Field(const unsigned char* file, long length, long at, int max, char* out) {
     int n = 0;
-    while (n < max && at + n < length && !LineEnd(file[at + n])) {
+    while (n < max && at + n < length && !LineEnd(file, length, at + n)) {
         out[n] = static_cast<char>(file[at + n]);
         ++n;
     }
@@ -53,17 +58,57 @@ long ReadFile(std::FILE* f, unsigned char buffer[kRuggedFileSize]) {
     return static_cast<long>(std::fread(buffer, 1, kRuggedFileSize, f));
 }
 
-bool WriteNewTable(const unsigned char image[kRuggedFileSize]) {
-    std::FILE* f = std::fopen(kNewFileName, "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(image, 1, kRuggedFileSize, f) == kRuggedFileSize;
-    ok = std::fflush(f) == 0 && ok;
-#if __has_include(<unistd.h>)
-    ok = ok && fsync(fileno(f)) == 0;
-#endif
-    ok = std::fclose(f) == 0 && ok;
-    ok = ok && std::rename(kNewFileName, kFileName) == 0;
-    if (!ok) std::remove(kNewFileName);
+// Where the table is, and what it is like.
+struct Table {
+    char path[PATH_MAX];  // RUGGED.TEN, or the file a link by that name leads to
+    bool exists;
+    mode_t mode;  // the old table's permissions, which the new one keeps
+};
+
+// A link named RUGGED.TEN is followed, so the new table replaces its target
+// and the link stays. The table opened for update (made when there is none:
+// *made), or -1 when the name is there but leads to no regular file that can
+// be opened for update: a directory, a dangling link, a table without write
+// permission.
+int OpenTable(Table* t, bool* made) {
+    *made = false;
+    struct stat st;
+    if (::lstat(kFileName, &st) != 0) {
+        if (errno != ENOENT) return -1;
+        std::snprintf(t->path, sizeof t->path, "%s", kFileName);
+        t->exists = false;
+        const int fd = ::open(kFileName, O_RDWR | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
+        *made = fd >= 0;
+        return fd;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        if (!::realpath(kFileName, t->path)) return -1;
+    } else {
+        std::snprintf(t->path, sizeof t->path, "%s", kFileName);
+    }
+    const int fd = OpenRegular(t->path, O_RDWR, &st);
+    if (fd < 0) return -1;
+    t->exists = true;
+    t->mode = st.st_mode & 07777;
+    return fd;
+}
+
+// Written in full beside the table, then renamed over it.
+bool WriteNewTable(const Table& t, const unsigned char image[kRuggedFileSize]) {
+    char newPath[PATH_MAX + sizeof "RUGGED.NEW"];
+    const char* slash = std::strrchr(t.path, '/');
+    const int dirLength = slash ? static_cast<int>(slash - t.path + 1) : 0;
+    std::snprintf(newPath, sizeof newPath, "%.*s%s", dirLength, t.path, kNewFileName);
+    // Not through a link of that name: the rename would put the link in
+    // the table's place.
+    const int fd = ::open(newPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, image, kRuggedFileSize) == kRuggedFileSize;
+    if (t.exists) ok = ok && ::fchmod(fd, t.mode) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(newPath, t.path) == 0;
+    if (!ok) ::unlink(newPath);
     return ok;
 }
 
@@ -71,27 +116,17 @@ bool WriteNewTable(const unsigned char image[kRuggedFileSize]) {
 // the table is read and replaced under an exclusive hold on the file, so
 // neither copy puts back a table without the other's players. The hold is
 // on the file as its name now finds it: a table replaced while this copy
-// waited is held anew. -1 when there is no table to open or make; *made
-// when this copy made it.
-int HoldTable(bool* made) {
-    constexpr int kFlags = O_RDWR | O_NONBLOCK | O_CLOEXEC;
+// waited is held anew. -1 when there is no table to open or make.
+int HoldTable(Table* t, bool* made) {
     for (int tries = 0; tries < 100; ++tries) {
-        *made = false;
-        int fd = ::open(kFileName, kFlags);
-        if (fd < 0 && errno == ENOENT) {
-            fd = ::open(kFileName, kFlags | O_CREAT | O_EXCL, 0666);
-            if (fd < 0 && errno == EEXIST) continue;  // another copy was quicker
-            *made = fd >= 0;
-        }
+        const int fd = OpenTable(t, made);
+        if (fd < 0 && errno == EEXIST) continue;  // another copy made it first
         if (fd < 0) return -1;
-        struct stat held;
-        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
-            ::close(fd);
-            return -1;
-        }
+        struct stat held, now;
         HoldFile(kFileName, fd, true);
-        struct stat now;
-        if (::stat(kFileName, &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino) return fd;
+        if (::fstat(fd, &held) == 0 && ::stat(t->path, &now) == 0 && now.st_dev == held.st_dev &&
+            now.st_ino == held.st_ino)
+            return fd;
         LetGoFile(kFileName, fd);
         ::close(fd);
     }
@@ -112,9 +147,9 @@ long ReadHeldTable(int fd, unsigned char buffer[kRuggedFileSize]) {
 }
 
 // `unused`: the file was made here and nothing went into it, so it goes again.
-void LetGoTable(int fd, bool unused) {
+void LetGoTable(const Table& t, int fd, bool unused) {
     struct stat st;
-    if (unused && ::fstat(fd, &st) == 0 && st.st_size == 0) std::remove(kFileName);
+    if (unused && ::fstat(fd, &st) == 0 && st.st_size == 0) ::unlink(t.path);
     LetGoFile(kFileName, fd);
     ::close(fd);
 }
@@ -159,7 +194,7 @@ void RuggedRead(const unsigned char* file, long length, RuggedTable table) {
     for (int i = 0; i < kRuggedRecords; ++i) {
         const long at = static_cast<long>(i) * kRuggedRecordSize;
         // A record ends at 23 bytes or at a line end; the rest of it is blank.
-        for (int k = 0; k < kRuggedTextSize && at + k < length && !LineEnd(file[at + k]); ++k)
+        for (int k = 0; k < kRuggedTextSize && at + k < length && !LineEnd(file, length, at + k); ++k)
             table[i][k] = static_cast<char>(file[at + k]);
     }
 }
@@ -203,8 +238,9 @@ void TenRcrd() {
     char dateText[8];
     RuggedDate(today, dateText);
 
+    Table where;
     bool made = false;
-    const int fd = HoldTable(&made);
+    const int fd = HoldTable(&where, &made);
     if (fd < 0) {
         // There but not ours to change (or not readable): leave it alone.
         Complain("Cannot open RUGGED.TEN file");
@@ -228,8 +264,8 @@ void TenRcrd() {
 
     unsigned char image[kRuggedFileSize];
     RuggedImage(table, image);
-    const bool written = WriteNewTable(image);
-    LetGoTable(fd, made && !written);
+    const bool written = WriteNewTable(where, image);
+    LetGoTable(where, fd, made && !written);
     if (!written) Complain("Cannot write RUGGED.TEN file");
 }
 
@@ -239,7 +275,8 @@ void RuggedShow() {
         return;
     }
     HoldFile(kFileName, -1, false);  // the table as another copy may just have left it
-    std::FILE* f = std::fopen(kFileName, "rb");
+    // A directory or a pipe by the name is no table.
+    std::FILE* f = OpenRegularForReading(kFileName);
     if (!f) {
         LetGoFile(kFileName, -1);
         Goof("Cannot open RUGGED.TEN file! Need qualifying game.", 0);

@@ -118,6 +118,8 @@ void TwoPlayerStart() {
         Goof("Press \"ESC\"ape to quit Wedgora", 0);
         return;
     }
+    // A paused search would go on over the game board at the next resume.
+    EndPausedSearch();
     zF = 3;
     SignIn();
     if (name1[0] == 0) std::strcpy(name1, "Z");

@@ -236,6 +236,7 @@ void EscKey() {
     const int kb = getch();
     if (kb == kEsc) {
         if (survival) Redun(7);
+        EndPausedSearch();  // the turn's point search is no puzzle search
         zF = 0;
         ClearRect(kGameStatusBand);
         Messages();
@@ -306,8 +307,7 @@ void ResumeStep() {
 
 void NormalKey(int kb) {
     if (const int i = IndexIn(kPieceKeys, kb); i >= 0 || kb == '/') {
-        Man = static_cast<char>(kb == '/' ? 'l' : 'a' + i);
-        ManUall();
+        TakePiece(static_cast<char>(kb == '/' ? 'l' : 'a' + i));
         return;
     }
     if (const int i = IndexIn(kRemoveKeys, kb); i >= 0) {
