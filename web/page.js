@@ -424,9 +424,13 @@ var TessraPage = (function () {
     var locks = navigator.locks;
     if (!locks) return Promise.resolve(function () {});
     return new Promise(function (granted) {
-      locks.request(kLockPrefix + name, { mode: exclusive ? 'exclusive' : 'shared' }, function () {
-        return new Promise(function (release) { granted(release); });
-      }).catch(function () { granted(function () {}); });
+      try {
+        locks.request(kLockPrefix + name, { mode: exclusive ? 'exclusive' : 'shared' }, function () {
+          return new Promise(function (release) { granted(release); });
+        }).catch(function () { granted(function () {}); });
+      } catch (e) {
+        granted(function () {});
+      }
     });
   }
 
