@@ -536,6 +536,17 @@ test('a French keyboard: M, the digit row plain and with Shift, the period, then
   assert.deepEqual(problems, []);
 });
 
+test('a name typed on a German keyboard: Y and Z as printed, an umlaut refused', async () => {
+  await openPage();
+  await settled();
+  await layoutKeys(key('F4', 'F4'), key('KeyZ', 'Y', shifted), key('KeyY', 'z'), key('Semicolon', 'ö'),
+                   key('KeyZ', 'y'), key('Enter', 'Enter'), key('Enter', 'Enter'));
+  const ref = headless(freshDir(true), '<F4> Y z <key:148> y <Enter> <Enter> <shot:name> <dump:name>\n');
+  assert.match(ref.dump('name'), /^390: Yzy /m);
+  assertSamePicture(await canvasIndexes(), ref.shot('name'), 'signed in');
+  assert.deepEqual(problems, []);
+});
+
 // --- Two tabs of the game at once ---
 
 test('two tabs store into one file: both records are kept, and each knows the other\'s at once', async () => {
