@@ -1,5 +1,5 @@
 // The page's side of the game: it shows the picture in the canvas, passes
-// the keys on by their place on the keyboard, sounds the speaker through Web
+// the keys on as the keyboard layout types them, sounds the speaker through Web
 // Audio, keeps the game's files in the browser's storage, and ends the
 // program's waits. Built into tessra.js ahead of the program.
 var TessraPage = (function () {
@@ -213,7 +213,12 @@ var TessraPage = (function () {
     HEAPU8[buffer + n] = 0;
     var mods = (e.shiftKey ? kShift : 0) | (e.ctrlKey ? kCtrl : 0) | (e.altKey ? kAlt : 0) |
                (e.getModifierState && e.getModifierState('CapsLock') ? kCaps : 0);
-    var result = Module._tessra_web_key(mods);
+    // The character the layout types, if the key types one ("Dead", "F1"
+    // and the like are names, not characters).
+    var typed = Array.from(e.key || '');
+    var ch = typed.length === 1 ? typed[0].codePointAt(0) : 0;
+    var altGr = e.getModifierState && e.getModifierState('AltGraph') ? 1 : 0;
+    var result = Module._tessra_web_key(mods, ch, altGr);
     if (result === kQueued) status.keysSent++;
     if (result === kFullscreen && !e.repeat) toggleFullscreen();
     if (wake) wake();
@@ -373,15 +378,90 @@ var TessraPage = (function () {
     return safeName(name) ? kStorePrefix + name : null;
   }
 
+  // The files are kept twice: in localStorage, which the page reads as it
+  // starts, and in IndexedDB, where the stores of every tab meet in order (a
+  // tab sees another tab's localStorage changes only some time later). What
+  // the game reads under a hold comes from IndexedDB.
+  var kDbName = 'tessra', kDbFiles = 'files';
+  var dbOpening = null;
+
+  function database() {
+    if (!dbOpening)
+      dbOpening = new Promise(function (resolve) {
+        try {
+          var req = indexedDB.open(kDbName, 1);
+          req.onupgradeneeded = function () { req.result.createObjectStore(kDbFiles); };
+          req.onsuccess = function () {
+            req.result.onversionchange = function () { req.result.close(); };  // never in another's way
+            resolve(req.result);
+          };
+          req.onerror = req.onblocked = function () { resolve(null); };
+        } catch (e) {
+          resolve(null);
+        }
+      });
+    return dbOpening;
+  }
+
+  // The bytes IndexedDB has for a file; undefined when it has none.
+  function dbRead(name) {
+    return database().then(function (db) {
+      return new Promise(function (resolve) {
+        if (!db) return resolve(undefined);
+        try {
+          var req = db.transaction(kDbFiles, 'readonly').objectStore(kDbFiles).get(name);
+          req.onsuccess = function () { resolve(req.result instanceof Uint8Array ? req.result : undefined); };
+          req.onerror = function () { resolve(undefined); };
+        } catch (e) {
+          resolve(undefined);
+        }
+      });
+    });
+  }
+
+  // Stores (or, with no bytes, removes) a file; true once it is in.
+  function dbWrite(name, bytes) {
+    function change(db, put) {
+      return new Promise(function (resolve) {
+        try {
+          var tx = db.transaction(kDbFiles, 'readwrite');
+          if (put) tx.objectStore(kDbFiles).put(bytes, name);
+          else tx.objectStore(kDbFiles).delete(name);
+          tx.oncomplete = function () { resolve(true); };
+          tx.onerror = tx.onabort = function () { resolve(false); };
+        } catch (e) {
+          resolve(false);
+        }
+      });
+    }
+    return database().then(function (db) {
+      if (!db) return false;
+      // A copy that could not be replaced must not outlive the newer one.
+      return change(db, !!bytes).then(function (ok) {
+        if (ok || !bytes) return ok;
+        return change(db, false).then(function () { return false; });
+      });
+    });
+  }
+
+  function keepBytes(key, bytes) {
+    var kept = true;
+    try {
+      localStorage.setItem(key, toBase64(bytes));
+    } catch (e) {
+      kept = e.name;
+    }
+    return dbWrite(key.slice(kStorePrefix.length), bytes).then(function (stored) {
+      if (kept !== true && !stored)
+        notice('This browser did not keep ' + key.slice(kStorePrefix.length) + ' (' + kept +
+               '): it is lost when the page closes.');
+    });
+  }
+
   function keep(path) {
     var key = storeKey(path);
-    if (!key) return;
-    try {
-      localStorage.setItem(key, toBase64(FS.readFile(path)));
-    } catch (e) {
-      notice('This browser did not keep ' + key.slice(kStorePrefix.length) + ' (' + e.name +
-             '): it is lost when the page closes.');
-    }
+    if (!key) return Promise.resolve();
+    return keepBytes(key, FS.readFile(path));
   }
 
   function forget(path) {
@@ -390,6 +470,77 @@ var TessraPage = (function () {
     try {
       localStorage.removeItem(key);
     } catch (e) {}
+    dbWrite(key.slice(kStorePrefix.length), null);
+  }
+
+  function readIfThere(path) {
+    try {
+      return FS.readFile(path);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function sameBytes(a, b) {
+    if (!a || !b || a.length !== b.length) return false;
+    for (var i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  // Holds: another tab may store into the same file. While the game holds a
+  // file it has the file's Web Lock (shared to read, exclusive to change),
+  // and the copy it reads is the stored one as it is now; what it wrote is
+  // stored before the lock passes on. A file the game holds is stored only
+  // so, never behind a lock's back when it is closed.
+  var kLockPrefix = 'tessra/file/';
+  var held = {}, shared = {};
+
+  function gamePath(name) { return name.charAt(0) === '/' ? name : FS.cwd() + '/' + name; }
+
+  function lockFile(name, exclusive) {
+    var locks = navigator.locks;
+    if (!locks) return Promise.resolve(function () {});
+    return new Promise(function (granted) {
+      try {
+        locks.request(kLockPrefix + name, { mode: exclusive ? 'exclusive' : 'shared' }, function () {
+          return new Promise(function (release) { granted(release); });
+        }).catch(function () { granted(function () {}); });
+      } catch (e) {
+        granted(function () {});
+      }
+    });
+  }
+
+  function holdFile(name, exclusive) {
+    var path = gamePath(name), key = storeKey(path);
+    if (!key) return Promise.resolve();
+    if (held[path]) {
+      held[path].depth++;
+      return Promise.resolve();
+    }
+    var hold = held[path] = { release: null, before: null, depth: 1 };
+    shared[path] = true;
+    var file = key.slice(kStorePrefix.length);
+    return lockFile(file, exclusive).then(function (release) {
+      hold.release = release;
+      return dbRead(file);
+    }).then(function (bytes) {
+      try {
+        if (bytes === undefined && localStorage.getItem(key) !== null)
+          bytes = fromBase64(localStorage.getItem(key));  // kept by an earlier page
+        if (bytes) FS.writeFile(path, bytes);
+      } catch (e) {}
+      hold.before = readIfThere(path);
+    });
+  }
+
+  function letGoFile(name) {
+    var path = gamePath(name), hold = held[path];
+    if (!hold || --hold.depth > 0) return Promise.resolve();
+    delete held[path];
+    var now = readIfThere(path);
+    var stored = now && !sameBytes(now, hold.before) ? keepBytes(storeKey(path), now) : Promise.resolve();
+    return stored.then(function () { if (hold.release) hold.release(); });
   }
 
   // The player's own files replace the shipped ones of the same name; from
@@ -437,13 +588,13 @@ var TessraPage = (function () {
     FS.close = function (stream) {
       var path = stream.path, changed = stream.tessraChanged;
       var result = closeStream.call(FS, stream);
-      if (changed) keep(path);
+      if (changed && !shared[path]) keep(path);
       return result;
     };
     FS.rename = function (from, to) {
       var result = renamePath.call(FS, from, to);
       forget(from);
-      keep(to);
+      if (!shared[to]) keep(to);
       return result;
     };
     FS.unlink = function (path) {
@@ -683,6 +834,7 @@ var TessraPage = (function () {
   return {
     status: status, open: open, close: close, show: show, nextFrame: nextFrame, sleep: sleep,
     idle: idle, keyTaken: keyTaken, tone: tone, restoreFiles: restoreFiles, ended: ended,
+    holdFile: holdFile, letGoFile: letGoFile,
     screenText: function () { return UTF8ToString(Module._tessra_web_screen_text()); },
     redraws: function () { return Module._tessra_web_redraws(); },
     audioState: function () { return audio ? audio.state : 'none'; },

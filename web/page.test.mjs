@@ -479,3 +479,224 @@ test('touch: a tap takes a piece, a drag moves it, a two-finger tap spins it', a
     await touchContext.close();
   }
 });
+
+// --- Keyboard layouts: keys as a German or French keyboard reports them ---
+
+// Each event: its place (code), the character it types (key), the modifiers.
+async function layoutKeys(...events) {
+  for (const ev of events)
+    await page.evaluate((ev) => {
+      const init = Object.assign({ bubbles: true, cancelable: true }, ev);
+      window.dispatchEvent(new KeyboardEvent('keydown', init));
+      window.dispatchEvent(new KeyboardEvent('keyup', init));
+    }, ev);
+  await settled();
+}
+const key = (code, typed, more) => Object.assign({ code, key: typed }, more);
+const shifted = { shiftKey: true };
+
+// The files of earlier tests go, in both of the page's stores.
+async function forgetStoredFiles() {
+  await page.evaluate(() => new Promise((resolve) => {
+    localStorage.clear();
+    const q = indexedDB.deleteDatabase('tessra');
+    q.onsuccess = q.onerror = q.onblocked = () => resolve();
+  }));
+}
+
+test('a German keyboard: the printed Y stores, "-" takes piece 11, "<" zooms, Shift+7 removes piece 7', async () => {
+  await openPage();
+  await forgetStoredFiles();
+  await openPage();
+  await settled();
+  await layoutKeys(key('KeyB', 'b'), key('Digit8', '8'), key('Escape', 'Escape'), key('KeyA', 'a', { altKey: true }));
+  assert.match(await screenText(), /Store this new solution\? "Y"es or "N"o/);
+  await layoutKeys(key('KeyZ', 'y'));  // where a US keyboard has its Z
+  assert.match(await screenText(), /New solution stored/);
+  await layoutKeys(key('Slash', '-'), key('IntlBackslash', '<'), key('IntlBackslash', '>', shifted),
+                   key('IntlBackslash', '<'), key('Digit7', '/', shifted), key('KeyY', 'z'),
+                   key('Equal', 'Dead'),                                              // the row's "="
+                   key('KeyQ', '@', { ctrlKey: true, altKey: true, modifierAltGraph: true }),  // AltGr+Q
+                   key('BracketLeft', 'ü'));
+  const ref = headless(freshDir(true), 'B 8 <Esc> <Alt+A> Y - < > < & z = @ <key:129> <shot:end>\n');
+  assertSamePicture(await canvasIndexes(), ref.shot('end'), 'German keys');
+  assert.deepEqual(problems, []);
+});
+
+test('a French keyboard: M, the digit row plain and with Shift, the period, then Q Q quits', async () => {
+  await openPage();
+  await settled();
+  await layoutKeys(key('Semicolon', 'm'), key('Digit1', '&'), key('Digit2', 'é'), key('Digit1', '1', shifted),
+                   key('Comma', '.', shifted), key('Minus', ')'), key('Quote', 'ù'));
+  const keysRef = headless(freshDir(true), 'm 1 2 ! . ) <key:151> <shot:keys>\n');
+  assertSamePicture(await canvasIndexes(), keysRef.shot('keys'), 'French keys');
+  await layoutKeys(key('KeyA', 'q'), key('KeyA', 'q'));  // the printed Q
+  const ref = headless(freshDir(true), 'm 1 2 ! . ) <key:151> Q Q <shot:exit>\n');
+  assertSamePicture(await canvasIndexes(), ref.shot('exit'), 'exit animation');
+  assert.deepEqual(problems, []);
+});
+
+test('a name typed on a German keyboard: Y and Z as printed, an umlaut refused', async () => {
+  await openPage();
+  await settled();
+  await layoutKeys(key('F4', 'F4'), key('KeyZ', 'Y', shifted), key('KeyY', 'z'), key('Semicolon', 'ö'),
+                   key('KeyZ', 'y'), key('Enter', 'Enter'), key('Enter', 'Enter'));
+  const ref = headless(freshDir(true), '<F4> Y z <key:148> y <Enter> <Enter> <shot:name> <dump:name>\n');
+  assert.match(ref.dump('name'), /^390: Yzy /m);
+  assertSamePicture(await canvasIndexes(), ref.shot('name'), 'signed in');
+  assert.deepEqual(problems, []);
+});
+
+// --- Two tabs of the game at once ---
+
+test('two tabs store into one file: both records are kept, and each knows the other\'s at once', async () => {
+  await openPage();
+  await forgetStoredFiles();
+  const first = page;
+  const second = await context.newPage();
+  second.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  second.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  const inTab = async (tab, work) => {
+    page = tab;
+    await tab.bringToFront();
+    try {
+      await work();
+    } finally {
+      page = first;
+    }
+  };
+  try {
+    await inTab(first, async () => {
+      await openPage();
+      await settled();
+    });
+    await inTab(second, async () => {
+      await openPage();
+      await settled();
+    });
+    // Both tabs wait at the question, each for a solution of its own.
+    await inTab(first, () => keys('KeyB', 'Digit8', 'Escape', 'Alt+KeyA'));
+    await inTab(second, () => keys('KeyB', 'Digit8', 'Escape', 'Digit1', 'ArrowRight', 'ArrowRight', 'Alt+KeyA'));
+    for (const tab of [first, second])
+      await inTab(tab, async () => assert.match(await screenText(), /Store this new solution/));
+    await inTab(first, () => keys('KeyY'));
+    await inTab(second, () => keys('KeyY'));
+    for (const tab of [first, second])
+      await inTab(tab, async () => assert.match(await screenText(), /New solution stored/));
+
+    // The file holds both, as two stores one after the other leave it.
+    const dir = freshDir(true);
+    headless(dir, 'B 8 <Esc> <Alt+A> Y\n');
+    const both = headless(dir, 'B 8 <Esc> 1 <Right> <Right> <Alt+A> Y\n').file('8X8.SOL');
+    assert.equal(both.length, 2 * 38);
+    const kept = await first.evaluate(() => localStorage.getItem('tessra/file/8X8.SOL'));
+    assert.deepEqual(new Uint8Array(Buffer.from(kept, 'base64')), both);
+
+    // Each tab knows the other's solution without a reload.
+    await inTab(first, async () => {
+      await keys('KeyN', 'Digit1', 'ArrowRight', 'ArrowRight', 'Alt+KeyA');
+      assert.match(await screenText(), /Known Solution +1$/m);
+    });
+    await inTab(second, async () => {
+      await keys('KeyN', 'Alt+KeyA');
+      assert.match(await screenText(), /Known Solution +0$/m);
+      await keys('F2');
+      assert.match(await screenText(), /Viewing 0 thru \d+ of 2 /);
+      await keys('Escape');
+    });
+    assert.deepEqual(problems, []);
+  } finally {
+    page = first;
+    await second.close();
+  }
+});
+
+// A survival game of six complete rounds, played with the desktop's first
+// 6X10 solution, as the desktop game tests play it; then ESC ESC enters the
+// player into RUGGED.TEN.
+const kFirstSolution = { a: [1, 1, 1], b: [1, 0, 3], c: [1, 1, 4], d: [2, 2, 7], e: [3, 5, 9], f: [2, 3, 2],
+                         g: [4, 2, 0], h: [2, 2, 4], i: [2, 3, 0], j: [3, 5, 6], k: [4, 4, 9], l: [1, 1, 6] };
+const kFlipped = new Set(['f', 'h', 'i', 'k', 'l']);  // r t u w x: placed turned over
+// A token of the headless runner as the key event a US keyboard gives.
+const kNamed = { '<Up>': 'ArrowUp', '<Left>': 'ArrowLeft', '<Down>': 'ArrowDown', '<Right>': 'ArrowRight',
+                 '<Esc>': 'Escape', '<Enter>': 'Enter', '<F4>': 'F4' };
+function tokenEvent(token) {
+  if (token === '<Alt+A>') return key('KeyA', 'a', { altKey: true });
+  if (kNamed[token]) return key(kNamed[token], kNamed[token]);
+  if (token === '-') return key('Minus', '-');
+  if (token === '=') return key('Equal', '=');
+  if (/^[0-9]$/.test(token)) return key(`Digit${token}`, token);
+  return key(`Key${token.toUpperCase()}`, token.toLowerCase(), token === token.toUpperCase() ? shifted : {});
+}
+
+function placeTokens(base) {
+  const [rot, row, col] = kFirstSolution[base];
+  const t = ['1234567890-='['abcdefghijkl'.indexOf(base)]];
+  if (kFlipped.has(base)) t.push('F');
+  for (let i = 1; i < rot; ++i) t.push('D');
+  for (let i = 0; i < 6; ++i) t.push('<Up>');
+  for (let i = 0; i < 10; ++i) t.push('<Left>');
+  for (let i = 0; i < row; ++i) t.push('<Down>');
+  for (let i = 0; i < col; ++i) t.push('<Right>');
+  return t;
+}
+
+// In runs that the game's 16-key buffer holds.
+async function playTokens(tokens) {
+  for (let i = 0; i < tokens.length; i += 15) await layoutKeys(...tokens.slice(i, i + 15).map(tokenEvent));
+}
+
+async function qualifyingGame(name) {
+  const script = ['M', '<F4>', ...name, '<Enter>', '<Enter>'];  // M: no tunes, and no waits after them
+  await playTokens(script);
+  for (let turn = 0; turn < 6; ++turn) {
+    const deal = dumpValue(headless(freshDir(true), `${script.join(' ')} N <dump:deal>\n`).dump('deal'), 'nxManA');
+    const turnTokens = ['N'];
+    for (let k = 0; k < 12; ++k)
+      if (deal[k] === 'a' || deal[k] === 'b') turnTokens.push(...placeTokens('abcdefghijkl'[k]));
+    turnTokens.push('<Alt+A>');
+    await playTokens(turnTokens);
+    await playTokens(['N']);
+    script.push(...turnTokens, 'N');
+  }
+  await playTokens(['N', '<Esc>', '<Esc>']);  // round 7 begins, and the player leaves
+  script.push('N', '<Esc>', '<Esc>');
+  return script;
+}
+
+test('two tabs end a qualifying game each: RUGGED.TEN keeps both players', async () => {
+  await openPage();
+  await forgetStoredFiles();
+  const first = page;
+  const second = await context.newPage();
+  second.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  try {
+    await openPage();
+    page = second;
+    await second.bringToFront();
+    await openPage();
+    await settled();
+    page = first;
+    await first.bringToFront();
+    await settled();
+    await qualifyingGame('ann');
+    page = second;
+    await second.bringToFront();
+    await qualifyingGame('bob');
+    const kept = Buffer.from(await second.evaluate(() => localStorage.getItem('tessra/file/RUGGED.TEN')), 'base64');
+    assert.equal(kept.length, 300);
+    const names = [0, 1, 2].map((i) => kept.toString('latin1', 25 * i + 8, 25 * i + 16).trim());
+    assert.deepEqual(names, ['bob', 'ann', '']);
+    page = first;
+    await first.bringToFront();
+    await keys('F5');  // the first tab's table is the one the second left
+    const text = await screenText();
+    assert.match(text, /1\) {2}bob {8}6\.00/);
+    assert.match(text, /2\) {2}ann {8}6\.00/);
+    await keys('Escape');
+    assert.deepEqual(problems, []);
+  } finally {
+    page = first;
+    await second.close();
+  }
+});

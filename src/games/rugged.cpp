@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
+#include "platform/shared_files.h"
 #include "model/layout.h"
 #include "model/settings.h"
 #include "solver/strip.h"
@@ -66,33 +67,31 @@ struct Table {
 };
 
 // A link named RUGGED.TEN is followed, so the new table replaces its target
-// and the link stays. False when the name is there but leads to no regular
-// file that can be opened for update: a directory, a dangling link, a table
-// without write permission.
-bool FindTable(Table* t, unsigned char file[kRuggedFileSize], long* length) {
-    *length = 0;
+// and the link stays. The table opened for update (made when there is none:
+// *made), or -1 when the name is there but leads to no regular file that can
+// be opened for update: a directory, a dangling link, a table without write
+// permission.
+int OpenTable(Table* t, bool* made) {
+    *made = false;
     struct stat st;
     if (::lstat(kFileName, &st) != 0) {
-        if (errno != ENOENT) return false;
+        if (errno != ENOENT) return -1;
         std::snprintf(t->path, sizeof t->path, "%s", kFileName);
         t->exists = false;
-        return true;
+        const int fd = ::open(kFileName, O_RDWR | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
+        *made = fd >= 0;
+        return fd;
     }
     if (S_ISLNK(st.st_mode)) {
-        if (!::realpath(kFileName, t->path)) return false;
+        if (!::realpath(kFileName, t->path)) return -1;
     } else {
         std::snprintf(t->path, sizeof t->path, "%s", kFileName);
     }
     const int fd = OpenRegular(t->path, O_RDWR, &st);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     t->exists = true;
     t->mode = st.st_mode & 07777;
-    ssize_t got = 0;
-    while (*length < kRuggedFileSize &&
-           (got = ::read(fd, file + *length, static_cast<std::size_t>(kRuggedFileSize - *length))) > 0)
-        *length += got;
-    ::close(fd);
-    return true;
+    return fd;
 }
 
 // Written in full beside the table, then renamed over it.
@@ -112,6 +111,48 @@ bool WriteNewTable(const Table& t, const unsigned char image[kRuggedFileSize]) {
     ok = ok && std::rename(newPath, t.path) == 0;
     if (!ok) ::unlink(newPath);
     return ok;
+}
+
+// Another copy of the game may be entering its players at the same time:
+// the table is read and replaced under an exclusive hold on the file, so
+// neither copy puts back a table without the other's players. The hold is
+// on the file as its name now finds it: a table replaced while this copy
+// waited is held anew. -1 when there is no table to open or make.
+int HoldTable(Table* t, bool* made) {
+    for (int tries = 0; tries < 100; ++tries) {
+        const int fd = OpenTable(t, made);
+        if (fd < 0 && errno == EEXIST) continue;  // another copy made it first
+        if (fd < 0) return -1;
+        struct stat held, now;
+        HoldFile(kFileName, fd, true);
+        if (::fstat(fd, &held) == 0 && ::stat(t->path, &now) == 0 && now.st_dev == held.st_dev &&
+            now.st_ino == held.st_ino)
+            return fd;
+        LetGoFile(kFileName, fd);
+        ::close(fd);
+    }
+    return -1;
+}
+
+// The table as the held file has it now.
+long ReadHeldTable(int fd, unsigned char buffer[kRuggedFileSize]) {
+    long length = 0;
+    while (length < kRuggedFileSize) {
+        const ssize_t got = ::pread(fd, buffer + length, static_cast<std::size_t>(kRuggedFileSize - length),
+                                    static_cast<off_t>(length));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        length += got;
+    }
+    return length;
+}
+
+// `unused`: the file was made here and nothing went into it, so it goes again.
+void LetGoTable(const Table& t, int fd, bool unused) {
+    struct stat st;
+    if (unused && ::fstat(fd, &st) == 0 && st.st_size == 0) ::unlink(t.path);
+    LetGoFile(kFileName, fd);
+    ::close(fd);
 }
 
 void Complain(const char* text) {
@@ -198,14 +239,16 @@ void TenRcrd() {
     char dateText[8];
     RuggedDate(today, dateText);
 
-    unsigned char file[kRuggedFileSize];
-    long length = 0;
     Table where;
-    if (!FindTable(&where, file, &length)) {
+    bool made = false;
+    const int fd = HoldTable(&where, &made);
+    if (fd < 0) {
         // There but not ours to change (or not readable): leave it alone.
         Complain("Cannot open RUGGED.TEN file");
         return;
     }
+    unsigned char file[kRuggedFileSize];
+    const long length = ReadHeldTable(fd, file);
     RuggedTable table;
     RuggedRead(file, length, table);
 
@@ -222,7 +265,9 @@ void TenRcrd() {
 
     unsigned char image[kRuggedFileSize];
     RuggedImage(table, image);
-    if (!WriteNewTable(where, image)) Complain("Cannot write RUGGED.TEN file");
+    const bool written = WriteNewTable(where, image);
+    LetGoTable(where, fd, made && !written);
+    if (!written) Complain("Cannot write RUGGED.TEN file");
 }
 
 void RuggedShow() {
@@ -230,15 +275,18 @@ void RuggedShow() {
         Goof("We know no Wedgora masters", 1);
         return;
     }
+    HoldFile(kFileName, -1, false);  // the table as another copy may just have left it
     // A directory or a pipe by the name is no table.
     std::FILE* f = OpenRegularForReading(kFileName);
     if (!f) {
+        LetGoFile(kFileName, -1);
         Goof("Cannot open RUGGED.TEN file! Need qualifying game.", 0);
         return;
     }
     unsigned char file[kRuggedFileSize];
     const long length = ReadFile(f, file);
     std::fclose(f);
+    LetGoFile(kFileName, -1);
 
     ClearRect(kWholeScreen);
     setcolor(14);

@@ -32,6 +32,11 @@ public:
     virtual void Present() = 0;          // a finished redraw (RedrawDone)
     virtual void Tone(unsigned hz) = 0;  // 0 = silence; only changes arrive here
     virtual void Now(struct time* t, struct date* d) = 0;
+    // The game holds one of its files against other copies of the game and
+    // lets it go (shared_files.h); a back end whose files live elsewhere
+    // brings the file up to date here and stores it back.
+    virtual void FileHeld(const char* /*name*/, bool /*exclusive*/) {}
+    virtual void FileLetGo(const char* /*name*/) {}
 };
 
 Backend& Current();

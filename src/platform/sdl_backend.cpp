@@ -19,6 +19,7 @@
 #include "platform/pointer.h"
 #include "platform/sdl_audio.h"
 #include "platform/speaker_mix.h"
+#include "platform/typed_keys.h"
 
 namespace tessra {
 
@@ -110,6 +111,7 @@ public:
             return false;
         }
         SDL_SetWindowMinimumSize(window_, kScreenW / 2, kScreenH / 2);
+        SDL_StartTextInput();  // the characters the layout types come as text
         platform::SpeakerOpen();  // without a device the game runs on silently
         lastPump_ = SDL_GetTicks64();
         return true;
@@ -291,6 +293,7 @@ private:
         if (!window_) return;
         SDL_Event e;
         while (SDL_PollEvent(&e)) Handle(e);
+        KeyDone(0);
     }
 
     void Handle(const SDL_Event& e) {
@@ -308,30 +311,25 @@ private:
                 }
                 break;
             case SDL_KEYDOWN: {
+                // The text a key types follows its key event; until then the
+                // key waits here, and one that brings none keeps its place.
+                KeyDone(0);
                 const SDL_Keysym& k = e.key.keysym;
                 unsigned mods = 0;
                 if (k.mod & KMOD_SHIFT) mods |= platform::kModShift;
                 if (k.mod & KMOD_CTRL) mods |= platform::kModCtrl;
                 if (k.mod & KMOD_ALT) mods |= platform::kModAlt;
                 if (k.mod & KMOD_CAPS) mods |= platform::kModCaps;
-                KeyStroke stroke{};
-                switch (platform::TranslateKey(k.scancode, mods, &stroke)) {
-                    case platform::KeyAction::kKey:
-                        if (queue_.size() < kKeyBuffer) queue_.push_back(stroke);  // a full buffer drops keys
-                        break;
-                    case platform::KeyAction::kBreak:
-                        platform::RequestBreak();
-                        break;
-                    case platform::KeyAction::kFullscreen:
-                        if (!e.key.repeat) {
-                            fullscreen_ = !fullscreen_;
-                            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                            exposed_ = true;
-                        }
-                        break;
-                    case platform::KeyAction::kNone:
-                        break;
-                }
+                pending_ = {true, static_cast<int>(k.scancode), static_cast<int>(k.sym), mods,
+                            (k.mod & (KMOD_RALT | KMOD_MODE)) != 0, e.key.repeat != 0};
+                if (platform::NeverTypes(k.scancode)) KeyDone(0);
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                const char* text = e.text.text;
+                char32_t ch = 0;
+                for (text = platform::NextCharacter(text, &ch); ch != 0; text = platform::NextCharacter(text, &ch))
+                    KeyDone(ch);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -366,6 +364,42 @@ private:
                 break;
             }
             default:
+                break;
+        }
+    }
+
+    // The key event waiting for its text, with the character that came (0:
+    // none); a character without a key event (an input method's) is typed
+    // on its own.
+    void KeyDone(char32_t ch) {
+        KeyStroke stroke{};
+        platform::KeyAction action;
+        bool repeat = false;
+        if (pending_.on) {
+            pending_.on = false;
+            repeat = pending_.repeat;
+            action = platform::TranslateWindowKey(pending_.scancode, pending_.keycode, pending_.mods,
+                                                  pending_.rightAlt, ch, &stroke);
+        } else if (ch != 0) {
+            action = platform::TranslateTypedKey(0, 0, ch, false, &stroke);
+        } else {
+            return;
+        }
+        switch (action) {
+            case platform::KeyAction::kKey:
+                if (queue_.size() < kKeyBuffer) queue_.push_back(stroke);  // a full buffer drops keys
+                break;
+            case platform::KeyAction::kBreak:
+                platform::RequestBreak();
+                break;
+            case platform::KeyAction::kFullscreen:
+                if (!repeat) {
+                    fullscreen_ = !fullscreen_;
+                    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    exposed_ = true;
+                }
+                break;
+            case platform::KeyAction::kNone:
                 break;
         }
     }
@@ -434,6 +468,12 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::deque<KeyStroke> queue_;
+    struct PendingKey {
+        bool on;
+        int scancode, keycode;
+        unsigned mods;
+        bool rightAlt, repeat;
+    } pending_{};
     Uint64 lastPump_ = 0;
     std::uint64_t presented_ = 0;
     double lastPresentMs_ = -1e9;

@@ -15,6 +15,7 @@
 #include "platform/keymap.h"
 #include "platform/pointer.h"
 #include "platform/screen_text.h"
+#include "platform/typed_keys.h"
 #include "platform/web_backend.h"
 #include "platform/web_keys.h"
 
@@ -25,6 +26,10 @@ EM_JS(void, JsShow, (const void* rgba, const std::uint32_t* palette), { TessraPa
 EM_ASYNC_JS(void, JsNextFrame, (), { await TessraPage.nextFrame(); });
 EM_ASYNC_JS(void, JsSleep, (double ms), { await TessraPage.sleep(ms, 'delay'); });
 EM_ASYNC_JS(void, JsWaitForKey, (double ms), { await TessraPage.sleep(ms, 'key'); });
+EM_ASYNC_JS(void, JsHoldFile, (const char* name, int exclusive), {
+    await TessraPage.holdFile(UTF8ToString(name), exclusive !== 0);
+});
+EM_ASYNC_JS(void, JsLetGoFile, (const char* name), { await TessraPage.letGoFile(UTF8ToString(name)); });
 EM_JS(void, JsIdle, (int on), { TessraPage.idle(on); });
 EM_JS(void, JsKeyTaken, (), { TessraPage.keyTaken(); });
 EM_JS(void, JsTone, (unsigned hz), { TessraPage.tone(hz); });
@@ -112,6 +117,18 @@ public:
 
     void Tone(unsigned hz) override { JsTone(hz); }
 
+    // Another tab may store into the same file: the page takes the file's
+    // lock, reads the file afresh from the browser's storage, and at the
+    // end stores what was written before the lock passes on.
+    void FileHeld(const char* name, bool exclusive) override {
+        JsHoldFile(name, exclusive ? 1 : 0);
+        Yielded();
+    }
+    void FileLetGo(const char* name) override {
+        JsLetGoFile(name);
+        Yielded();
+    }
+
     void Now(struct time* t, struct date* d) override {
         int f[7];
         JsClock(f);
@@ -124,10 +141,11 @@ public:
         d->da_day = static_cast<char>(f[6]);
     }
 
-    // A key event from the page; returns what became of it.
-    int Key(const char* code, unsigned mods) {
+    // A key event from the page, with the character the layout gave it (0:
+    // none); returns what became of it.
+    int Key(const char* code, unsigned mods, char32_t ch, bool altGr) {
         KeyStroke stroke{};
-        switch (platform::TranslateKey(platform::UsageOfCode(code), mods, &stroke)) {
+        switch (platform::TranslateTypedKey(platform::UsageOfCode(code), mods, ch, altGr, &stroke)) {
             case platform::KeyAction::kKey:
                 if (queue_.size() >= kKeyBuffer) return kDropped;  // a full buffer drops keys
                 queue_.push_back(stroke);
@@ -196,14 +214,15 @@ void UseWebBackend() {
 }  // namespace tessra
 
 // The page's way in: it writes a key's code name into the buffer, then
-// reports the key with its modifiers.
+// reports the key with its modifiers, the character it types (0: none) and
+// whether that came with AltGr.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE char* tessra_web_code_buffer() { return tessra::codeBuffer; }
 
-EMSCRIPTEN_KEEPALIVE int tessra_web_key(unsigned mods) {
+EMSCRIPTEN_KEEPALIVE int tessra_web_key(unsigned mods, unsigned ch, int altGr) {
     tessra::codeBuffer[sizeof tessra::codeBuffer - 1] = '\0';
-    return tessra::web ? tessra::web->Key(tessra::codeBuffer, mods) : 0;
+    return tessra::web ? tessra::web->Key(tessra::codeBuffer, mods, ch, altGr != 0) : 0;
 }
 
 // kind: 0 press, 1 move, 2 release, 3 wheel, 4 cancel; button: 0 left,

@@ -20,6 +20,7 @@
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
 #include "platform/pointer_view.h"
+#include "platform/shared_files.h"
 #include "platform/keys.h"
 #include "model/layout.h"
 #include "model/settings.h"
@@ -214,10 +215,8 @@ void PageForPointer(const PageShape& page) {
                     kSquare * cm + page.colGap, kSquare * rm + page.rowGap);
 }
 
-}  // namespace
-
-void SolRead() {
-    const char* name = SolFileName();
+// The page of boards from `name`, or the take-over of one of them.
+void ReadPage(const char* name) {
     const PageShape& page = Page();
     ClearRect(kPageArea);
     if (grab == 1) taken = Taken::kNoRecord;
@@ -266,6 +265,16 @@ void SolRead() {
     PageForPointer(page);
     TransferA(LnG, find);
     std::fclose(f);
+}
+
+}  // namespace
+
+void SolRead() {
+    // Records another copy of the game stores meanwhile are shown too.
+    const char* name = SolFileName();
+    HoldFile(name, -1, false);
+    ReadPage(name);
+    LetGoFile(name, -1);
 }
 
 void MessSol() {

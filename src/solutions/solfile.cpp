@@ -3,7 +3,6 @@
 #include "solutions/solfile.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
+#include "platform/shared_files.h"
 #include "model/layout.h"
 #include "model/settings.h"
 #include "model/tones.h"
@@ -137,13 +137,6 @@ int OpenSolFile(const char* name) {
         return -1;
     }
     return fd;
-}
-
-// Another copy of the game may share the directory; it holds the lock only
-// while it checks and writes, never while a player thinks.
-void Lock(int fd, int how) {
-    while (::flock(fd, how) != 0 && errno == EINTR) {
-    }
 }
 
 void ShowKnown(long long k) {
@@ -267,11 +260,14 @@ int SolWrite() {
         return 1;
     }
 
-    Lock(fd, LOCK_SH);  // no record half written while it is read
+    // Another copy of the game may store into the file too: no record is
+    // read half written, and one it stored while the question waits is
+    // looked at before this one goes in.
+    HoldFile(name, fd, false);
     length = FileLength(fd);
     long long scanned = 0;
     long long known = Scan(fd, 0, length < 0 ? 0 : length / kRecordSize, &scanned);
-    Lock(fd, LOCK_UN);
+    LetGoFile(name, fd);
     if (known >= 0) {
         ::close(fd);
         ShowKnown(known);
@@ -291,9 +287,9 @@ int SolWrite() {
         }
     }
 
-    Lock(fd, LOCK_EX);
+    HoldFile(name, fd, true);
     const Stored result = Append(fd, scanned, &known);
-    Lock(fd, LOCK_UN);
+    LetGoFile(name, fd);
     const bool closed = ::close(fd) == 0;
     if (result == Stored::kKnown) {
         ShowKnown(known);

@@ -279,6 +279,46 @@ TEST_F(RuggedUpdate, AFailedWriteSaysSoAndKeepsTheOldTable) {
     EXPECT_TRUE(fs::is_directory("RUGGED.TEN"));
 }
 
+TEST_F(RuggedUpdate, TwoCopiesEnteringAtOnceKeepEveryQualifyingPlayer) {
+    // Each copy enters players of rising names, so every entry is the best
+    // yet and a table put back without another copy's latest shows.
+    constexpr int kEach = 40;
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t kids[2];
+    for (int copy = 0; copy < 2; ++copy) {
+        kids[copy] = ::fork();
+        ASSERT_GE(kids[copy], 0);
+        if (kids[copy] != 0) continue;
+        char start;
+        if (::read(go[0], &start, 1) != 1) ::_exit(1);
+        for (int k = 0; k < kEach; ++k) {
+            std::snprintf(name1, sizeof name1, "N%03d", 2 * k + copy);
+            pyMax = 1;
+            round = 7;
+            gmTot[0] = 30;
+            TenRcrd();
+        }
+        ::_exit(0);
+    }
+    ASSERT_EQ(::write(go[1], "gg", 2), 2);
+    for (pid_t kid : kids) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(kid, &status, 0), kid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    std::vector<std::string> want;
+    for (int i = 0; i < kRuggedRecords; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "N%03d", 2 * kEach - 1 - i);
+        want.push_back(Record(5.0f, 6, name, "15JUN94"));
+    }
+    EXPECT_EQ(Read("RUGGED.TEN"), FileOf(want));
+    EXPECT_FALSE(fs::exists("RUGGED.NEW"));
+}
+
 using GameKeysOfTheOtherGame = shelltest::ShellTest;
 
 TEST_F(GameKeysOfTheOtherGame, F4AndF5WaitForTheTwoPlayerRoundToEnd) {
