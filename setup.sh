@@ -115,7 +115,7 @@ case "$mode" in
     build "$root/build-asan"
     run_tests "$root/build-asan" -E 'Shipped'
     # Every fuzz harness for a short while from its seed corpus (longer runs:
-    # README, "Fuzzing").
+    # docs/fuzzing.md).
     echo "== fuzzing"
     cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_FUZZ=ON \
       -DCMAKE_CXX_COMPILER=clang++ >/dev/null
