@@ -105,15 +105,10 @@ run_tests() {
   return "$status"
 }
 
-case "$mode" in
-  test)
-    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTESSRA_TESTS=ON >/dev/null
-    ;;
-  run)  # only the game
-    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTESSRA_TESTS=OFF >/dev/null
-    build "$root/build" --target tessra || exit 1
-    ;;
-esac
+if [ "$mode" = run ]; then  # only the game
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTESSRA_TESTS=OFF >/dev/null
+  build "$root/build" --target tessra || exit 1
+fi
 
 # --- web page: build and test (build-web/, web/) ---
 # Debian's Emscripten with its prebuilt system libraries; nothing is fetched
@@ -122,13 +117,13 @@ esac
 web_build() {
   export NODE_PATH=/usr/share/nodejs  # Emscripten's own JavaScript tools live there
   cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake >/dev/null
-  build "$root/build-web" "$@"
+    -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake >/dev/null &&
+    build "$root/build-web" "$@"
 }
 web_test() {
-  web_build --target tessra-web || return 1
+  web_build --target tessra-web || { count 0 1 0; return 1; }
   if [ ! -d "$root/web/node_modules/playwright-core" ]; then
-    npm ci --prefix "$root/web" --no-audit --no-fund || return 1
+    npm ci --prefix "$root/web" --no-audit --no-fund || { count 0 1 0; return 1; }
   fi
   # The spec reporter for reading, a TAP copy for the counts.
   local tap="$root/build-web/page-tests.tap" status=0
@@ -144,7 +139,7 @@ web_test() {
   pass=${pass:-0} fail=${fail:-0} skip=${skip:-0}
   # A run that fails before any test (no browser, no module) is one failure.
   if ((status != 0 && fail == 0)); then fail=1; fi
-  passed=$((passed + pass)) failed=$((failed + fail)) skipped=$((skipped + skip))
+  count "$pass" "$fail" "$skip"
   return "$status"
 }
 # --- end of the web page's build and test ---
@@ -153,19 +148,27 @@ web_test() {
 # fails counts as one failure, and the last line sums up all of them.
 test_all() {
   echo "== tests"
-  if build "$root/build"; then run_tests "$root/build" || true; else count 0 1 0; fi
+  if cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTESSRA_TESTS=ON >/dev/null &&
+    build "$root/build"; then
+    run_tests "$root/build" || true
+  else
+    count 0 1 0
+  fi
   # Once more under AddressSanitizer and UBSan: no stray write into or out
   # of the grids, whatever the keys. The solution-file regeneration is
   # left to the first pass; it only repeats the search, slowly.
   echo "== tests under AddressSanitizer and UBSan"
-  cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_ASAN=ON >/dev/null
-  if build "$root/build-asan"; then run_tests "$root/build-asan" -E 'Shipped' || true; else count 0 1 0; fi
+  if cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_ASAN=ON >/dev/null &&
+    build "$root/build-asan"; then
+    run_tests "$root/build-asan" -E 'Shipped' || true
+  else
+    count 0 1 0
+  fi
   # Every fuzz harness for a short while from its seed corpus (longer runs:
   # docs/fuzzing.md); each harness is one test here.
   echo "== fuzzing"
-  cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_FUZZ=ON \
-    -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-  if build "$root/build-fuzz"; then
+  if cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER=clang++ >/dev/null && build "$root/build-fuzz"; then
     local log="$root/build-fuzz/fuzz.log" runs bad status=0
     bash "$root/fuzz/run.sh" "$root/build-fuzz" "${TESSRA_FUZZ_SECONDS:-10}" >"$log" 2>&1 || status=$?
     cat "$log"
