@@ -122,7 +122,11 @@ web_build() {
 }
 web_test() {
   web_build --target tessra-web || { count 0 1 0; return 1; }
-  if [ ! -d "$root/web/node_modules/playwright-core" ]; then
+  # Installed again whenever web/package.json pins another version.
+  local want have
+  want=$(sed -nE 's/.*"playwright-core": "([^"]+)".*/\1/p' "$root/web/package.json")
+  have=$(sed -nE 's/^  "version": "([^"]+)".*/\1/p' "$root/web/node_modules/playwright-core/package.json" 2>/dev/null)
+  if [ "$want" != "$have" ]; then
     npm ci --prefix "$root/web" --no-audit --no-fund || { count 0 1 0; return 1; }
   fi
   # The spec reporter for reading, a TAP copy for the counts.

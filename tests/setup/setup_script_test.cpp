@@ -47,6 +47,7 @@ struct Passes {
     bool secondHarnessFails = false;
     std::string tap = "# pass 3\n# fail 0\n# skipped 0\n";
     int nodeStatus = 0;
+    std::string installedDriver = "1.2.3";  // web/package.json pins 1.2.3
 };
 
 struct Checkout {
@@ -69,7 +70,9 @@ struct Checkout {
         Write(root / "build-fuzz/two_fuzz", std::string("#!/bin/sh\necho 'Done 5 runs'\nexit ") +
                                                 (p.secondHarnessFails ? "1" : "0") + "\n",
               true);
-        fs::create_directories(root / "web/node_modules/playwright-core");
+        Write(root / "web/package.json", "{\n  \"devDependencies\": {\n    \"playwright-core\": \"1.2.3\"\n  }\n}\n");
+        Write(root / "web/node_modules/playwright-core/package.json",
+              "{\n  \"name\": \"playwright-core\",\n  \"version\": \"" + p.installedDriver + "\"\n}\n");
         Write(root / "build/ctest.fake", p.release);
         Write(root / "build/ctest.rc", std::to_string(p.releaseStatus));
         Write(root / "build/Testing/Temporary/LastTest.log",
@@ -144,6 +147,8 @@ TEST(SetupScript, TheClosingLineSumsEveryPass) {
              p.nodeStatus = 1;
          },
          "total: 22 passed, 1 failed, 1 skipped"},
+        {"a stale page driver is installed again, and npm fails",
+         [](Passes& p) { p.installedDriver = "1.2.4"; }, "total: 20 passed, 1 failed, 1 skipped"},
         {"the page tests cannot start",
          [](Passes& p) {
              p.tap = "";
@@ -162,7 +167,9 @@ TEST(SetupScript, TheClosingLineSumsEveryPass) {
         // Every pass ran, whatever failed before it.
         EXPECT_NE(out.find("== the web page in headless Chromium"), std::string::npos) << k.what;
         EXPECT_NE(out.find("skipped: A.Slow: set SLOW=1 to run it"), std::string::npos) << k.what << "\n" << out;
-        EXPECT_EQ(Read(c.root / "calls.log").find("apt-get"), std::string::npos) << k.what;
+        const std::string calls = Read(c.root / "calls.log");
+        EXPECT_EQ(calls.find("apt-get"), std::string::npos) << k.what;
+        EXPECT_EQ(calls.find("npm ci") != std::string::npos, p.installedDriver != "1.2.3") << k.what << "\n" << calls;
     }
 }
 
