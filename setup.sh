@@ -8,26 +8,47 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 mode=${1:-run}
 
-# Playing needs only the compiler, CMake, SDL2 and the title font.
-packages=(g++ make cmake pkg-config libsdl2-dev hershey-fonts-data)
-if [ "$mode" = test ]; then
-  packages+=(libgtest-dev)
-  packages+=(clang libclang-rt-dev)  # libFuzzer for the fuzz pass
-fi
+usage() {
+  cat <<'EOF'
+usage: bash setup.sh [MODE]
+  run    (the default) install what is missing, build the game, play
+  test   install what is missing, build, run every test; ends with a line
+         "total: N passed, N failed, N skipped" and fails if any test did
+  web    build the web page and serve it at http://localhost:8000/
+  package  build the .deb into build-package/ and check it
+EOF
+}
+case "$mode" in
+  run | test | web | package) ;;
+  *)
+    [ "$mode" = -h ] || [ "$mode" = --help ] || [ "$mode" = help ] || echo "setup.sh: no mode '$mode'" >&2
+    usage >&2
+    exit 2
+    ;;
+esac
 
-# --- web page: packages (modes web and test) ---
+# --- Debian packages, by the modes that need them: append to these lists ---
+# Playing needs only the compiler, CMake, SDL2 and the title font.
+run_packages=(g++ make cmake pkg-config libsdl2-dev hershey-fonts-data)
+# Testing: GoogleTest, clang with libFuzzer for the fuzz pass, and the web page's.
+test_packages=(libgtest-dev clang libclang-rt-dev)
+# The web page: Debian's Emscripten, and Chromium for its tests (npm below).
+web_packages=(emscripten chromium)
+# Every mode: pictures are deflated by zlib.
+run_packages+=(zlib1g-dev)
+# The package: Debian's packaging tools and the validators its check runs.
+package_packages=(dpkg-dev lintian appstream desktop-file-utils)
+# --- end of the package lists ---
+
+packages=("${run_packages[@]}")
+[ "$mode" = test ] && packages+=("${test_packages[@]}")
 if [ "$mode" = web ] || [ "$mode" = test ]; then
-  packages+=(emscripten chromium)
+  packages+=("${web_packages[@]}")
   command -v npm >/dev/null || packages+=(npm)
 fi
-# --- end of the web page's packages ---
-
-# --- package: packages (zlib everywhere; the packaging tools for package and test) ---
-packages+=(zlib1g-dev)  # pictures are deflated by zlib
 if [ "$mode" = package ] || [ "$mode" = test ]; then
-  packages+=(dpkg-dev lintian appstream desktop-file-utils)
+  packages+=("${package_packages[@]}")
 fi
-# --- end of the package's packages ---
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -58,30 +79,45 @@ build() {
   else
     grep -E -A5 'error|Error' "$dir/build.log" | head -n 200 >&2
     echo "Build failed in $dir: see $dir/build.log" >&2
-    exit 1
+    return 1
   fi
 }
-# Runs the suite in DIR, showing only the failures with their output and the
-# summary; the whole run is kept in DIR/ctest.log.
+
+# The test passes' counts, summed into the closing line of `test`.
+passed=0 failed=0 skipped=0
+count() {  # PASSES FAILURES SKIPS
+  passed=$((passed + $1)) failed=$((failed + $2)) skipped=$((skipped + $3))
+}
+
+# Runs the suite in DIR, showing only the failures with their output, the
+# summary and why any test was skipped; the whole run is kept in DIR/ctest.log.
 run_tests() {
   local dir=$1
   shift
   local status=0
   ctest --test-dir "$dir" --output-on-failure -j"$jobs" "$@" >"$dir/ctest.log" 2>&1 || status=$?
   grep -vE '^ *Start +[0-9]+: |Test +#[0-9]+: .* Passed +[0-9.]+ sec$|^Test project ' "$dir/ctest.log" || true
+  # A skipped test says why in its own output, which ctest keeps in LastTest.log.
+  awk '/^\[ RUN      \] / { name = $4 }
+       /: Skipped$/ { getline why; print "skipped: " name ": " why }' \
+    "$dir/Testing/Temporary/LastTest.log" 2>/dev/null || true
+  local total fails skips
+  total=$(sed -nE 's/.* tests failed out of ([0-9]+)$/\1/p' "$dir/ctest.log" | tail -n 1)
+  fails=$(sed -nE 's/.*, ([0-9]+) tests failed out of [0-9]+$/\1/p' "$dir/ctest.log" | tail -n 1)
+  skips=$(grep -cE '^[[:space:]]+[0-9]+ - .* \((Skipped|Disabled)\)$' "$dir/ctest.log" || true)
+  if [ -z "$total" ]; then
+    echo "ctest in $dir gave no summary" >&2
+    count 0 1 0
+    return 1
+  fi
+  count $((total - fails - skips)) "$fails" "$skips"
   return "$status"
 }
 
-case "$mode" in
-  test)
-    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTESSRA_TESTS=ON >/dev/null
-    build "$root/build"
-    ;;
-  run)  # only the game
-    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTESSRA_TESTS=OFF >/dev/null
-    build "$root/build" --target tessra
-    ;;
-esac
+if [ "$mode" = run ]; then  # only the game
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTESSRA_TESTS=OFF >/dev/null
+  build "$root/build" --target tessra || exit 1
+fi
 
 # --- web page: build and test (build-web/, web/) ---
 # Debian's Emscripten with its prebuilt system libraries; nothing is fetched
@@ -90,14 +126,34 @@ esac
 web_build() {
   export NODE_PATH=/usr/share/nodejs  # Emscripten's own JavaScript tools live there
   cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake >/dev/null
-  build "$root/build-web" "$@"
+    -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake >/dev/null &&
+    build "$root/build-web" "$@"
 }
 web_test() {
-  web_build --target tessra-web
-  [ -d "$root/web/node_modules/playwright-core" ] || npm ci --prefix "$root/web" --no-audit --no-fund
-  TESSRA_BUILD="$root/build" TESSRA_WEB_BUILD="$root/build-web" node --test "$root/web/page.test.mjs" \
-    "$root/web/phone.test.mjs" "$root/web/serving.test.mjs"
+  web_build --target tessra-web || { count 0 1 0; return 1; }
+  # Installed again whenever web/package.json pins another version.
+  local want have
+  want=$(sed -nE 's/.*"playwright-core": "([^"]+)".*/\1/p' "$root/web/package.json")
+  have=$(sed -nE 's/^  "version": "([^"]+)".*/\1/p' "$root/web/node_modules/playwright-core/package.json" 2>/dev/null)
+  if [ "$want" != "$have" ]; then
+    npm ci --prefix "$root/web" --no-audit --no-fund || { count 0 1 0; return 1; }
+  fi
+  # The spec reporter for reading, a TAP copy for the counts.
+  local tap="$root/build-web/page-tests.tap" status=0
+  rm -f "$tap"
+  TESSRA_BUILD="$root/build" TESSRA_WEB_BUILD="$root/build-web" node --test \
+    --test-reporter=spec --test-reporter-destination=stdout \
+    --test-reporter=tap --test-reporter-destination="$tap" \
+    "$root/web/page.test.mjs" "$root/web/phone.test.mjs" "$root/web/serving.test.mjs" || status=$?
+  local pass fail skip
+  pass=$(sed -nE 's/^# pass ([0-9]+)$/\1/p' "$tap" 2>/dev/null | tail -n 1)
+  fail=$(sed -nE 's/^# fail ([0-9]+)$/\1/p' "$tap" 2>/dev/null | tail -n 1)
+  skip=$(sed -nE 's/^# skipped ([0-9]+)$/\1/p' "$tap" 2>/dev/null | tail -n 1)
+  pass=${pass:-0} fail=${fail:-0} skip=${skip:-0}
+  # A run that fails before any test (no browser, no module) is one failure.
+  if ((status != 0 && fail == 0)); then fail=1; fi
+  count "$pass" "$fail" "$skip"
+  return "$status"
 }
 # --- end of the web page's build and test ---
 
@@ -108,12 +164,55 @@ package_build() {
   local dir="$root/build-package" cxxflags ldflags
   cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
   ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
-  CXXFLAGS=$cxxflags LDFLAGS=$ldflags cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTESSRA_TESTS=OFF >/dev/null
-  rm -f "$dir"/tessra_*.deb
-  build "$dir" --target package
-  bash "$root/tests/package/check_package.sh" "$dir"/tessra_*.deb
+  CXXFLAGS=$cxxflags LDFLAGS=$ldflags cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTESSRA_TESTS=OFF >/dev/null &&
+    rm -f "$dir"/tessra_*.deb && build "$dir" --target package &&
+    bash "$root/tests/package/check_package.sh" "$dir"/tessra_*.deb
 }
 # --- end of the package's build and check ---
+
+# Every pass of `test` runs even when one before it failed; a build that
+# fails counts as one failure, and the last line sums up all of them.
+test_all() {
+  echo "== tests"
+  if cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTESSRA_TESTS=ON >/dev/null &&
+    build "$root/build"; then
+    run_tests "$root/build" || true
+  else
+    count 0 1 0
+  fi
+  # Once more under AddressSanitizer and UBSan: no stray write into or out
+  # of the grids, whatever the keys. The solution-file regeneration is
+  # left to the first pass; it only repeats the search, slowly.
+  echo "== tests under AddressSanitizer and UBSan"
+  if cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_ASAN=ON >/dev/null &&
+    build "$root/build-asan"; then
+    run_tests "$root/build-asan" -E 'Shipped' || true
+  else
+    count 0 1 0
+  fi
+  # Every fuzz harness for a short while from its seed corpus (longer runs:
+  # docs/fuzzing.md); each harness is one test here.
+  echo "== fuzzing"
+  if cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER=clang++ >/dev/null && build "$root/build-fuzz"; then
+    local log="$root/build-fuzz/fuzz.log" runs bad status=0
+    bash "$root/fuzz/run.sh" "$root/build-fuzz" "${TESSRA_FUZZ_SECONDS:-10}" >"$log" 2>&1 || status=$?
+    cat "$log"
+    runs=$(find "$root/fuzz" -maxdepth 1 -name '*_fuzz.cpp' | wc -l)
+    bad=$(sed -nE 's/^fuzz: failed: (.*) \(inputs in .*$/\1/p' "$log" | wc -w)
+    if ((status != 0 && bad == 0)); then bad=1; fi
+    count $((runs - bad)) "$bad" 0
+  else
+    count 0 1 0
+  fi
+  echo "== the web page in headless Chromium"
+  web_test || true
+  echo "== the package"
+  if package_build; then count 1 0 0; else count 0 1 0; fi
+  echo
+  echo "total: $passed passed, $failed failed, $skipped skipped"
+  ((failed == 0))
+}
 
 case "$mode" in
   package)
@@ -131,33 +230,10 @@ case "$mode" in
     exec "$root/build/tessra"
     ;;
   test)
-    echo "== tests"
-    run_tests "$root/build"
-    # Once more under AddressSanitizer and UBSan: no stray write into or out
-    # of the grids, whatever the keys. The solution-file regeneration is
-    # left to the first pass; it only repeats the search, slowly.
-    echo "== tests under AddressSanitizer and UBSan"
-    cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_ASAN=ON >/dev/null
-    build "$root/build-asan"
-    run_tests "$root/build-asan" -E 'Shipped'
-    # Every fuzz harness for a short while from its seed corpus (longer runs:
-    # README, "Fuzzing").
-    echo "== fuzzing"
-    cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_FUZZ=ON \
-      -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-    build "$root/build-fuzz"
-    bash "$root/fuzz/run.sh" "$root/build-fuzz" "${TESSRA_FUZZ_SECONDS:-10}"
-    echo "== the web page in headless Chromium"
-    web_test
-    echo "== the package"
-    package_build
+    test_all
     ;;
   web)
-    web_build
+    web_build || exit 1
     exec node "$root/web/serve.mjs" "$root/build-web" 8000 localhost
-    ;;
-  *)
-    echo "usage: bash setup.sh [run|test|web|package]" >&2
-    exit 2
     ;;
 esac

@@ -2,6 +2,7 @@
 //   tessra-headless SCRIPT [--out DIR] [--minute M] [--limit SECONDS] [--raw] [--no-display]
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -33,6 +34,8 @@ void Finish() { tessra::FinishHeadlessRun(); }
 std::string DumpWithKeyWait() {
     return tessra::DumpState() + "keyWait " + tessra::KeyWaitName(tessra::CurrentKeyWait()) + "\n";
 }
+
+constexpr int kWriteFailedStatus = 5;
 
 }  // namespace
 
@@ -78,6 +81,15 @@ int main(int argc, char** argv) {
     }
     options.script = text.str();
 
+    // A missing output folder is made; one that cannot be is an error before
+    // anything runs, not a run whose pictures silently go nowhere.
+    std::error_code ec;
+    std::filesystem::create_directories(options.outDir, ec);
+    if (!std::filesystem::is_directory(options.outDir, ec)) {
+        std::cerr << "tessra-headless: cannot make output folder '" << options.outDir << "'\n";
+        return 2;
+    }
+
     std::string error;
     if (!tessra::UseHeadlessBackend(options, &error)) {
         std::cerr << "tessra-headless: " << error << "\n";
@@ -95,5 +107,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (tessra::VirtualLimitReached())
         std::fprintf(stderr, "tessra-headless: virtual-time limit reached (%g s)\n", options.limitSeconds);
+    tessra::FinishHeadlessRun();
+    if (int failed = tessra::HeadlessWriteFailures()) {
+        std::fprintf(stderr, "tessra-headless: %d file(s) asked for could not be written\n", failed);
+        if (status == 0) status = kWriteFailedStatus;
+    }
     return status;
 }

@@ -44,8 +44,10 @@ double VirtualMs();   // headless virtual clock
 long RedrawCount();   // RedrawDone() calls so far
 long PollCount();     // kbhit() calls so far
 
-// Writes DIR/tones.txt; called by the runner at the end of a run.
+// Writes DIR/tones.txt once; called by the runner at the end of a run.
 void FinishHeadlessRun();
+// Shots, dumps and tone logs of this run that could not be written.
+int HeadlessWriteFailures();
 // True once a headless run was stopped by its virtual-time limit.
 bool VirtualLimitReached();
 

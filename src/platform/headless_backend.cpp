@@ -38,6 +38,8 @@ DumpHook dumpHook = nullptr;
 IdleHook idleHook = nullptr;
 std::vector<ToneEvent> toneLog;
 bool limitReached = false;
+int writeFailures = 0;  // shots, dumps and the tone log that could not be written
+bool finished = false;
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -512,14 +514,13 @@ private:
     void Capture(const Event& e) {
         std::string base = options_.outDir + "/" + e.name;
         if (e.kind == Event::kShot) {
-            if (!WriteScreenPng((base + ".png").c_str()))
-                std::fprintf(stderr, "cannot write %s.png\n", base.c_str());
+            if (!WriteScreenPng((base + ".png").c_str())) CannotWrite(base + ".png");
             if (options_.raw) {
                 FILE* f = std::fopen((base + ".idx").c_str(), "wb");
-                if (f) {
-                    std::fwrite(FrameBuffer(), 1, kScreenW * kScreenH, f);
-                    std::fclose(f);
-                }
+                bool ok = f && std::fwrite(FrameBuffer(), 1, kScreenW * kScreenH, f) ==
+                                   static_cast<std::size_t>(kScreenW * kScreenH);
+                if (f && std::fclose(f) != 0) ok = false;
+                if (!ok) CannotWrite(base + ".idx");
             }
             return;
         }
@@ -528,12 +529,14 @@ private:
         text += "screen\n";
         text += ReadScreenText();
         FILE* f = std::fopen((base + ".txt").c_str(), "w");
-        if (!f) {
-            std::fprintf(stderr, "cannot write %s.txt\n", base.c_str());
-            return;
-        }
-        std::fputs(text.c_str(), f);
-        std::fclose(f);
+        bool ok = f && std::fputs(text.c_str(), f) >= 0;
+        if (f && std::fclose(f) != 0) ok = false;
+        if (!ok) CannotWrite(base + ".txt");
+    }
+
+    static void CannotWrite(const std::string& path) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        ++writeFailures;
     }
 
     HeadlessOptions options_;
@@ -560,6 +563,8 @@ bool UseHeadlessBackend(const HeadlessOptions& options, std::string* error) {
     }
     toneLog.clear();
     limitReached = false;
+    writeFailures = 0;
+    finished = false;
     headless = new Headless(options, std::move(events));
     platform::Install(headless);
     return true;
@@ -572,12 +577,18 @@ void SetIdleHook(IdleHook hook) { idleHook = hook; }
 const std::vector<ToneEvent>& ToneLog() { return toneLog; }
 double VirtualMs() { return headless ? headless->NowMs() : 0; }
 bool VirtualLimitReached() { return limitReached; }
+int HeadlessWriteFailures() { return writeFailures; }
 
 void FinishHeadlessRun() {
-    if (!headless) return;
+    if (!headless || finished) return;
+    finished = true;
     std::string path = headless->Options().outDir + "/tones.txt";
     FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return;
+    if (!f) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        ++writeFailures;
+        return;
+    }
     for (const ToneEvent& t : toneLog) {
         char ms[32];
         std::snprintf(ms, sizeof ms, "%.3f", t.ms);
@@ -586,7 +597,10 @@ void FinishHeadlessRun() {
         if (s.back() == '.') s.pop_back();
         std::fprintf(f, "%s %u\n", s.c_str(), t.hz);
     }
-    std::fclose(f);
+    if (std::ferror(f) | std::fclose(f)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        ++writeFailures;
+    }
 }
 
 }  // namespace tessra

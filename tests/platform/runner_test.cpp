@@ -94,11 +94,50 @@ TEST(Runner, NoDisplayIsAGraphicsError) {
     EXPECT_EQ(r.output.back(), '\n') << "the shell's prompt starts on a line of its own";
 }
 
-// The window build, started where no display can be opened.
 struct ChildRun {
     int status = -1;
     std::string out;
 };
+
+// Runs `args` in `dir` with `input` on standard input and collects standard
+// output (and standard error too unless it is dropped).
+ChildRun Spawn(std::vector<std::string> args, char* const* envp, const std::filesystem::path& dir,
+               const std::string& input, bool dropStderr) {
+    const std::string in = (dir / "input.keys").string(), outPath = (dir / "output.log").string();
+    std::ofstream(in) << input;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (dropStderr)
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ChildRun run;
+    pid_t pid;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return run;
+    // A safety net only: should a window open after all, the game would wait for keys.
+    int status = 0;
+    for (int i = 0; i < 600 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(50000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream log(outPath);
+    std::stringstream s;
+    s << log.rdbuf();
+    run.out = s.str();
+    return run;
+}
+
+// The window build, started where no display can be opened.
 ChildRun RunWindowedWithoutDisplay(const char* driver) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -114,33 +153,16 @@ ChildRun RunWindowedWithoutDisplay(const char* driver) {
     envp.push_back(nullptr);
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tessra-nodisplay-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    std::string outPath = (dir / "out.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    std::string bin = TESSRA_BIN;
-    char* argv[] = {bin.data(), nullptr};
-    pid_t pid;
-    ChildRun run;
-    if (posix_spawn(&pid, bin.c_str(), &actions, nullptr, argv, envp.data()) != 0) return run;
-    posix_spawn_file_actions_destroy(&actions);
-    // A safety net only: should a window open after all, the game would wait for keys.
-    int status = 0;
-    for (int i = 0; i < 600 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(50000);
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(outPath);
-    std::stringstream s;
-    s << in.rdbuf();
-    run.out = s.str();
+    ChildRun run = Spawn({TESSRA_BIN}, envp.data(), dir, "", true);
     std::filesystem::remove_all(dir);
     return run;
+}
+
+// The headless runner with these arguments in `dir`.
+ChildRun RunHeadless(const std::vector<std::string>& args, const std::string& dir, const std::string& input) {
+    std::vector<std::string> all = {TESSRA_HEADLESS_BIN};
+    all.insert(all.end(), args.begin(), args.end());
+    return Spawn(all, environ, dir, input, false);
 }
 
 TEST(WindowBuild, WithoutADisplayItPrintsTheGraphicsErrorAndEndsWithOne) {
@@ -155,6 +177,47 @@ TEST(WindowBuild, WithoutADisplayItPrintsTheGraphicsErrorAndEndsWithOne) {
         EXPECT_EQ(unforced.status, 1);
         EXPECT_EQ(unforced.out.rfind("Graphics error: \n ", 0), 0u) << unforced.out;
     }
+}
+
+TEST(Runner, AFileItCannotWriteFailsTheRun) {
+    // A folder standing where a file should go: the run still plays to its
+    // end and writes the rest, but must not pass for a good one.
+    for (const char* blocked : {"a.png", "a.idx", "b.txt"}) {
+        RunOptions o;
+        o.dir = (std::filesystem::temp_directory_path() /
+                 ("tessra-blocked-" + std::to_string(getpid()) + "-" + blocked))
+                    .string();
+        std::filesystem::remove_all(o.dir);
+        std::filesystem::create_directories(std::filesystem::path(o.dir) / blocked);
+        ScriptResult r = RunScript("<shot:a> <dump:b> <shot:c>", o);
+        EXPECT_EQ(r.status, 5) << blocked << "\n" << r.output;
+        EXPECT_NE(r.output.find("cannot write " + o.dir + "/" + blocked), std::string::npos) << r.output;
+        EXPECT_TRUE(r.HasFile("c.png")) << blocked;
+        EXPECT_TRUE(r.HasFile("tones.txt")) << blocked;
+        std::filesystem::remove_all(o.dir);
+    }
+}
+
+TEST(Runner, MakesAMissingOutputFolderAndLeavesTheWorkingFolderToTheGame) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tessra-outdir-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "play");
+    ChildRun run = RunHeadless({"-", "--out", (dir / "new/shots").string()}, (dir / "play").string(),
+                               "<Alt+A> <shot:solved> <dump:solved> Q Q <Esc>\n");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "new/shots/solved.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "new/shots/solved.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "new/shots/tones.txt"));
+    // The game looked its answer up where it plays, as it always does.
+    EXPECT_TRUE(std::filesystem::exists(dir / "play/6X10.SOL"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "new/shots/6X10.SOL"));
+
+    std::ofstream(dir / "file") << "x";
+    ChildRun blocked = RunHeadless({"-", "--out", (dir / "file/shots").string()}, (dir / "play").string(), "");
+    EXPECT_EQ(blocked.status, 2) << blocked.out;
+    EXPECT_NE(blocked.out.find("cannot make output folder"), std::string::npos) << blocked.out;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -150,10 +150,11 @@ fs::path FreshDir(const std::string& what) {
     return dir;
 }
 
-// The headless program in `dir` with its output in `out`, as user `uid` when
-// that is not -1, stopped after `seconds` of real time (status -2 then).
+// The headless program `bin` in `dir` with its output in `out`, as user `uid`
+// when that is not -1, stopped after `seconds` of real time (status -2 then).
+// Status 123: that user cannot run `bin`.
 int Spawn(const fs::path& dir, const fs::path& out, const std::string& script, int uid = -1,
-          double seconds = 60) {
+          double seconds = 60, const std::string& bin = TESSRA_HEADLESS_BIN) {
     fs::create_directories(out);
     { std::ofstream(out / "script.keys") << script; }
     const std::string keys = (out / "script.keys").string(), outDir = out.string(),
@@ -167,8 +168,8 @@ int Spawn(const fs::path& dir, const fs::path& out, const std::string& script, i
         }
         if (::chdir(dir.c_str()) != 0) ::_exit(120);
         if (uid >= 0 && (::setgid(uid) != 0 || ::setuid(uid) != 0)) ::_exit(121);
-        ::execl(TESSRA_HEADLESS_BIN, TESSRA_HEADLESS_BIN, keys.c_str(), "--out", outDir.c_str(),
-                static_cast<char*>(nullptr));
+        if (::access(bin.c_str(), X_OK) != 0) ::_exit(123);
+        ::execl(bin.c_str(), bin.c_str(), keys.c_str(), "--out", outDir.c_str(), static_cast<char*>(nullptr));
         ::_exit(122);
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -286,11 +287,21 @@ TEST(StoreScript, UnreadableFileKeepsEveryRecord) {
     ASSERT_EQ(::chmod((dir / "6X10.SOL").c_str(), 0200), 0);
     const fs::path out = dir / "out";
     fs::create_directories(out);
+    // The build may lie where nobody can reach (a checkout under /root): nobody
+    // runs a copy of the runner from the temporary folder instead.
+    std::string bin = TESSRA_HEADLESS_BIN;
+    const fs::path binDir = FreshDir("unreadable-bin");
     if (root) {
         ASSERT_EQ(::chown(out.c_str(), player, player), 0);
+        bin = (binDir / "tessra-headless").string();
+        fs::copy_file(TESSRA_HEADLESS_BIN, bin);
+        ASSERT_EQ(::chmod(binDir.c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(bin.c_str(), 0755), 0);
     }
-    const int status = Spawn(dir, out, "<Alt+A> <dump:end> y <dump:after>", player);
+    const int status = Spawn(dir, out, "<Alt+A> <dump:end> y <dump:after>", player, 60, bin);
+    fs::remove_all(binDir);
     if (status == 121) GTEST_SKIP() << "root here cannot become an unprivileged user";
+    if (status == 123) GTEST_SKIP() << "nobody cannot reach " << bin << " (the temporary folder is closed to it)";
     ASSERT_EQ(status, 0) << ReadFile(out / "output.log");
     EXPECT_EQ(Line(out, "end"), "Cannot open [6X10].SOL file");
     ::chmod((dir / "6X10.SOL").c_str(), 0600);

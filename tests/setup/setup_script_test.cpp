@@ -1,0 +1,177 @@
+// setup.sh in a scratch checkout whose tools are stand-ins: the usage comes
+// before anything is installed, and the test command's closing line sums up
+// every pass, whichever of them fails.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace tessra {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Write(const fs::path& p, const std::string& text, bool executable = false) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+    if (executable) fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+}
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string LastLine(const std::string& text) {
+    std::string t = text;
+    while (!t.empty() && t.back() == '\n') t.pop_back();
+    const std::size_t nl = t.rfind('\n');
+    return nl == std::string::npos ? t : t.substr(nl + 1);
+}
+
+// What each pass's stand-in reports: the ctest summaries of the two suites,
+// the fuzz harness that fails (if any), the page tests' TAP counts.
+struct Passes {
+    std::string release = "100% tests passed, 0 tests failed out of 10\n\nThe following tests did not run:\n"
+                          "\t3 - A.Slow (Skipped)\n";
+    int releaseStatus = 0;
+    std::string asan = "100% tests passed, 0 tests failed out of 9\n";
+    bool asanBuildFails = false;
+    bool secondHarnessFails = false;
+    std::string tap = "# pass 3\n# fail 0\n# skipped 0\n";
+    int nodeStatus = 0;
+    std::string installedDriver = "1.2.3";  // web/package.json pins 1.2.3
+};
+
+struct Checkout {
+    fs::path root;
+    explicit Checkout(const std::string& name) {
+        root = fs::temp_directory_path() / ("tessra-setup-" + name + "-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "fuzz");
+        fs::copy_file(fs::path(TESSRA_SOURCE_DIR) / "setup.sh", root / "setup.sh");
+    }
+    ~Checkout() { fs::remove_all(root); }
+
+    void Lay(const Passes& p) {
+        const std::string log = (root / "calls.log").string();
+        const std::string record = "#!/bin/sh\necho \"$(basename \"$0\") $*\" >>" + log + "\n";
+        fs::copy_file(fs::path(TESSRA_SOURCE_DIR) / "fuzz/run.sh", root / "fuzz/run.sh");
+        Write(root / "fuzz/one_fuzz.cpp", "");
+        Write(root / "fuzz/two_fuzz.cpp", "");
+        Write(root / "build-fuzz/one_fuzz", "#!/bin/sh\necho 'Done 5 runs'\n", true);
+        Write(root / "build-fuzz/two_fuzz", std::string("#!/bin/sh\necho 'Done 5 runs'\nexit ") +
+                                                (p.secondHarnessFails ? "1" : "0") + "\n",
+              true);
+        Write(root / "web/package.json", "{\n  \"devDependencies\": {\n    \"playwright-core\": \"1.2.3\"\n  }\n}\n");
+        Write(root / "web/node_modules/playwright-core/package.json",
+              "{\n  \"name\": \"playwright-core\",\n  \"version\": \"" + p.installedDriver + "\"\n}\n");
+        Write(root / "build/ctest.fake", p.release);
+        Write(root / "build/ctest.rc", std::to_string(p.releaseStatus));
+        Write(root / "build/Testing/Temporary/LastTest.log",
+              "[ RUN      ] A.Slow\n/x/a_test.cpp:9: Skipped\nset SLOW=1 to run it\n[  SKIPPED ] A.Slow (0 ms)\n");
+        Write(root / "build-asan/ctest.fake", p.asan);
+        Write(root / "build-asan/ctest.rc", "0");
+        Write(root / "node.fake", p.tap);
+        // Everything is installed; installing anything would be a fault.
+        Write(root / "bin/dpkg-query", record + "echo 'install ok installed'\n", true);
+        Write(root / "bin/apt-get", record + "exit 1\n", true);
+        Write(root / "bin/sudo", record + "exit 1\n", true);
+        Write(root / "bin/cmake",
+              record + (p.asanBuildFails ? "case \"$*\" in *--build*build-asan*) exit 1;; esac\n" : "") + "exit 0\n",
+              true);
+        Write(root / "bin/ctest", record + "cat \"$2/ctest.fake\"\nexit $(cat \"$2/ctest.rc\")\n", true);
+        Write(root / "bin/npm", record + "exit 1\n", true);
+        Write(root / "bin/node",
+              record + "for a; do case $a in --test-reporter-destination=stdout) ;; "
+                       "--test-reporter-destination=*) cp " +
+                  (root / "node.fake").string() + " \"${a#*=}\";; esac; done\nexit " +
+                  std::to_string(p.nodeStatus) + "\n",
+              true);
+    }
+
+    // Runs `bash setup.sh ARGS` with the stand-ins first on the PATH; the
+    // exit status and everything printed.
+    std::pair<int, std::string> Run(const std::string& args) const {
+        const std::string cmd = "cd '" + root.string() + "' && PATH='" + (root / "bin").string() +
+                                "':\"$PATH\" bash setup.sh " + args + " 2>&1 </dev/null";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        std::string out;
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        const int status = ::pclose(p);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    }
+};
+
+TEST(SetupScript, UsageComesBeforeAnyInstall) {
+    Checkout c("usage");
+    c.Lay(Passes{});
+    for (const char* args : {"--help", "-h", "tset", "Test", "install now"}) {
+        const auto [status, out] = c.Run(args);
+        EXPECT_EQ(status, 2) << args << "\n" << out;
+        EXPECT_NE(out.find("usage: bash setup.sh"), std::string::npos) << args << "\n" << out;
+        EXPECT_EQ(Read(c.root / "calls.log"), "") << args << ": ran something before the usage";
+    }
+}
+
+TEST(SetupScript, TheClosingLineSumsEveryPass) {
+    const struct {
+        const char* what;
+        void (*change)(Passes&);
+        const char* total;
+    } cases[] = {
+        {"all pass", [](Passes&) {}, "total: 23 passed, 0 failed, 1 skipped"},
+        {"a release test fails",
+         [](Passes& p) {
+             p.release = "90% tests passed, 1 tests failed out of 10\n\nThe following tests did not run:\n"
+                         "\t3 - A.Slow (Skipped)\n\nThe following tests FAILED:\n\t4 - A.B (Failed)\n";
+             p.releaseStatus = 8;
+         },
+         "total: 22 passed, 1 failed, 1 skipped"},
+        {"the sanitizer build fails", [](Passes& p) { p.asanBuildFails = true; },
+         "total: 14 passed, 1 failed, 1 skipped"},
+        {"a fuzz harness fails", [](Passes& p) { p.secondHarnessFails = true; },
+         "total: 22 passed, 1 failed, 1 skipped"},
+        {"a page test fails",
+         [](Passes& p) {
+             p.tap = "# pass 2\n# fail 1\n# skipped 0\n";
+             p.nodeStatus = 1;
+         },
+         "total: 22 passed, 1 failed, 1 skipped"},
+        {"a stale page driver is installed again, and npm fails",
+         [](Passes& p) { p.installedDriver = "1.2.4"; }, "total: 20 passed, 1 failed, 1 skipped"},
+        {"the page tests cannot start",
+         [](Passes& p) {
+             p.tap = "";
+             p.nodeStatus = 1;
+         },
+         "total: 20 passed, 1 failed, 1 skipped"},
+    };
+    for (const auto& k : cases) {
+        Checkout c("total");
+        Passes p;
+        k.change(p);
+        c.Lay(p);
+        const auto [status, out] = c.Run("test");
+        EXPECT_EQ(LastLine(out), k.total) << k.what << "\n" << out;
+        EXPECT_EQ(status == 0, std::string(k.what) == "all pass") << k.what << ": exit " << status;
+        // Every pass ran, whatever failed before it.
+        EXPECT_NE(out.find("== the web page in headless Chromium"), std::string::npos) << k.what;
+        EXPECT_NE(out.find("skipped: A.Slow: set SLOW=1 to run it"), std::string::npos) << k.what << "\n" << out;
+        const std::string calls = Read(c.root / "calls.log");
+        EXPECT_EQ(calls.find("apt-get"), std::string::npos) << k.what;
+        EXPECT_EQ(calls.find("npm ci") != std::string::npos, p.installedDriver != "1.2.3") << k.what << "\n" << calls;
+    }
+}
+
+}  // namespace
+}  // namespace tessra
