@@ -48,6 +48,7 @@ struct Passes {
     std::string tap = "# pass 3\n# fail 0\n# skipped 0\n";
     int nodeStatus = 0;
     std::string installedDriver = "1.2.3";  // web/package.json pins 1.2.3
+    bool packageCheckFails = false;
 };
 
 struct Checkout {
@@ -80,6 +81,7 @@ struct Checkout {
         Write(root / "build-asan/ctest.fake", p.asan);
         Write(root / "build-asan/ctest.rc", "0");
         Write(root / "node.fake", p.tap);
+        Write(root / "tests/package/check_package.sh", std::string("exit ") + (p.packageCheckFails ? "1" : "0") + "\n");
         // Everything is installed; installing anything would be a fault.
         Write(root / "bin/dpkg-query", record + "echo 'install ok installed'\n", true);
         Write(root / "bin/apt-get", record + "exit 1\n", true);
@@ -89,6 +91,7 @@ struct Checkout {
               true);
         Write(root / "bin/ctest", record + "cat \"$2/ctest.fake\"\nexit $(cat \"$2/ctest.rc\")\n", true);
         Write(root / "bin/npm", record + "exit 1\n", true);
+        Write(root / "bin/dpkg-buildflags", record + "exit 0\n", true);
         Write(root / "bin/node",
               record + "for a; do case $a in --test-reporter-destination=stdout) ;; "
                        "--test-reporter-destination=*) cp " +
@@ -129,32 +132,34 @@ TEST(SetupScript, TheClosingLineSumsEveryPass) {
         void (*change)(Passes&);
         const char* total;
     } cases[] = {
-        {"all pass", [](Passes&) {}, "total: 23 passed, 0 failed, 1 skipped"},
+        {"all pass", [](Passes&) {}, "total: 24 passed, 0 failed, 1 skipped"},
         {"a release test fails",
          [](Passes& p) {
              p.release = "90% tests passed, 1 tests failed out of 10\n\nThe following tests did not run:\n"
                          "\t3 - A.Slow (Skipped)\n\nThe following tests FAILED:\n\t4 - A.B (Failed)\n";
              p.releaseStatus = 8;
          },
-         "total: 22 passed, 1 failed, 1 skipped"},
+         "total: 23 passed, 1 failed, 1 skipped"},
         {"the sanitizer build fails", [](Passes& p) { p.asanBuildFails = true; },
-         "total: 14 passed, 1 failed, 1 skipped"},
+         "total: 15 passed, 1 failed, 1 skipped"},
         {"a fuzz harness fails", [](Passes& p) { p.secondHarnessFails = true; },
-         "total: 22 passed, 1 failed, 1 skipped"},
+         "total: 23 passed, 1 failed, 1 skipped"},
         {"a page test fails",
          [](Passes& p) {
              p.tap = "# pass 2\n# fail 1\n# skipped 0\n";
              p.nodeStatus = 1;
          },
-         "total: 22 passed, 1 failed, 1 skipped"},
+         "total: 23 passed, 1 failed, 1 skipped"},
         {"a stale page driver is installed again, and npm fails",
-         [](Passes& p) { p.installedDriver = "1.2.4"; }, "total: 20 passed, 1 failed, 1 skipped"},
+         [](Passes& p) { p.installedDriver = "1.2.4"; }, "total: 21 passed, 1 failed, 1 skipped"},
         {"the page tests cannot start",
          [](Passes& p) {
              p.tap = "";
              p.nodeStatus = 1;
          },
-         "total: 20 passed, 1 failed, 1 skipped"},
+         "total: 21 passed, 1 failed, 1 skipped"},
+        {"the package check fails", [](Passes& p) { p.packageCheckFails = true; },
+         "total: 23 passed, 1 failed, 1 skipped"},
     };
     for (const auto& k : cases) {
         Checkout c("total");
@@ -166,6 +171,7 @@ TEST(SetupScript, TheClosingLineSumsEveryPass) {
         EXPECT_EQ(status == 0, std::string(k.what) == "all pass") << k.what << ": exit " << status;
         // Every pass ran, whatever failed before it.
         EXPECT_NE(out.find("== the web page in headless Chromium"), std::string::npos) << k.what;
+        EXPECT_NE(out.find("== the package"), std::string::npos) << k.what;
         EXPECT_NE(out.find("skipped: A.Slow: set SLOW=1 to run it"), std::string::npos) << k.what << "\n" << out;
         const std::string calls = Read(c.root / "calls.log");
         EXPECT_EQ(calls.find("apt-get"), std::string::npos) << k.what;
