@@ -96,7 +96,10 @@ void PlayerInit(Player& p, const Board& b, int level, int threads) {
     p.threads = std::clamp(threads, 1, kMaxThreads);
     if (!p.tt.entries) TTInit(p.tt, std::size_t{32} << 20);
     for (int t = 0; t < p.threads; ++t) {
-        if (!p.searchers[t]) p.searchers[t] = new Searcher;
+        if (!p.searchers[t]) {
+            p.searchers[t] = new Searcher;
+            p.ownsSearchers = true;
+        }
         SearcherInit(*p.searchers[t], b, &p.tt);
     }
 }
@@ -104,7 +107,7 @@ void PlayerInit(Player& p, const Board& b, int level, int threads) {
 void PlayerFree(Player& p) {
     TTFree(p.tt);
     for (Searcher*& s : p.searchers) {
-        delete s;
+        if (p.ownsSearchers) delete s;
         s = nullptr;
     }
 }
@@ -123,7 +126,6 @@ int ChooseMove(Player& p, const Position& pos, const Limits* limits) {
     if (p.level == 2) return Heuristic(p, pos, n, false, nullptr);
     if (p.level == 3) {
         if (PoolCount(pos) <= 7) {
-            TTClear(p.tt);
             const Result r = Solve(*p.searchers[0], pos, Budget(kLevel3Nodes, kLevel3Seconds, limits));
             if (r.value != kUnknown) return r.best;
         }

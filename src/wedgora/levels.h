@@ -23,11 +23,13 @@ struct Player {
     unsigned seed = 1;
     TT tt;
     Searcher* searchers[kMaxThreads] = {};
+    bool ownsSearchers = false;
     std::uint16_t moves[kMaxPlacements];
     int values[kMaxPlacements];
 };
 
-// Allocates the player's table and searchers once (not per move).
+// Allocates the player's table and searchers once (not per move), unless
+// the caller has set tt.entries and searchers[] to storage of its own.
 void PlayerInit(Player& p, const Board& b, int level, int threads);
 void PlayerFree(Player& p);
 void PlayerSeed(Player& p, unsigned seed);
