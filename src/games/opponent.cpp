@@ -208,7 +208,10 @@ void ShowPlacement(const unsigned char* stack, int count, int index, unsigned ms
     found1 = p.letter;
     Show();
     found1 = 0;
-    for (unsigned t = 0; t < ms && kbhit() == 0; t += 100) delay(100);
+    // The first second stands in full, then a key ends the picture (and
+    // stays waiting for the main loop).
+    delay(1000);
+    for (unsigned t = 1000; t < ms && kbhit() == 0; t += 100) delay(100);
     Man = keepMan;
     zF = keepZ;
     std::memcpy(find[0], saved, sizeof saved);
