@@ -14,7 +14,8 @@ constexpr int kMaxThreads = 16;
 constexpr std::int64_t kLevel3Nodes = 2'000'000;
 constexpr double kLevel3Seconds = 0.6;
 constexpr std::int64_t kLevel4Nodes = 20'000'000;
-constexpr double kLevel4Seconds = 1.8;
+constexpr double kLevel4Seconds = 1.6;
+constexpr int kLevel3Exact = 8;  // pieces left from which level 3 plays exactly
 
 struct Player {
     const Board* board = nullptr;
