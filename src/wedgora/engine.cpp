@@ -384,10 +384,17 @@ struct SearchCore {
             for (int k = 0; k < n; ++k) order[k] = static_cast<std::uint16_t>(key[k] & 0xFFF);
             return n;
         }
+        // Low in the tree: the table's move, then the move that last cut
+        // off a sibling here.
+        int second = -1;
+        const int killer = s.killer[ply];
+        for (int k = 0; k < n && killer != kNoMove; ++k)
+            if (at.index[k] == killer && k != first) second = k;
         int m = 0;
         if (first >= 0) order[m++] = static_cast<std::uint16_t>(first);
+        if (second >= 0) order[m++] = static_cast<std::uint16_t>(second);
         for (int k = 0; k < n; ++k)
-            if (k != first) order[m++] = static_cast<std::uint16_t>(k);
+            if (k != first && k != second) order[m++] = static_cast<std::uint16_t>(k);
         return m;
     }
 
@@ -448,7 +455,10 @@ struct SearchCore {
                 bestMove = move;
                 if (v > alpha) {
                     alpha = v;
-                    if (alpha >= beta) break;
+                    if (alpha >= beta) {
+                        s.killer[ply] = move;
+                        break;
+                    }
                 }
             }
         }
@@ -495,6 +505,7 @@ namespace {
 
 void Begin(Searcher& s, const Limits& limits) {
     s.limits = limits;
+    for (std::uint16_t& k : s.killer) k = kNoMove;
     s.nodes = 0;
     s.nextCheck = kCheckEvery;
     s.aborted = false;

@@ -149,6 +149,7 @@ struct Searcher {
     int count[kPieces + 1];
     std::uint16_t order[kPieces + 1][kMaxPlacements];
     std::uint32_t sortKey[kMaxPlacements];
+    std::uint16_t killer[kPieces + 1];  // per ply, the last move that cut off
     int rootShift = 0;  // a helper thread starts this far into the root's order
 };
 
