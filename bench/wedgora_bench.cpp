@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "wedgora/engine.h"
@@ -128,7 +127,6 @@ int Speed(int argc, char** argv) {
                 while (!RandomPosition(board, left, &seed, &pos) || GenerateMoves(board, pos, open) == 0) {
                 }
                 TTClear(tt);
-                std::atomic<bool> stop{false};
                 const double t0 = NowSeconds();
                 Result r;
                 if (threads == 1) {

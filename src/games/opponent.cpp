@@ -41,11 +41,16 @@ constexpr int kSlideSteps = 4;
 constexpr unsigned kHintStandsMs = 3000;
 constexpr unsigned kMissedStandsMs = 4000;
 constexpr double kMissedBudgetSeconds = 1.5;
+#ifdef __EMSCRIPTEN__
+constexpr int kGameThreads = 1;  // the page runs one thread
+constexpr std::size_t kTableEntries = std::size_t{1} << 18;  // 4 MB, inside the page's first memory
+#else
 constexpr int kGameThreads = 4;
+constexpr std::size_t kTableEntries = std::size_t{1} << 21;  // 32 MB
+#endif
 
 // All of it made once: the game allocates nothing while it runs.
 Board board;
-constexpr std::size_t kTableEntries = std::size_t{1} << 21;  // 32 MB
 TTEntry table[kTableEntries];
 Searcher searchers[kGameThreads];
 Player player;

@@ -612,10 +612,9 @@ Result SolveParallel(Searcher* const* searchers, int count, const Board& b, TT& 
     SearcherInit(*searchers[0], b, &tt);
     searchers[0]->rootShift = 0;
 #ifdef __EMSCRIPTEN__
-    count = 1;
-#endif
+    return Solve(*searchers[0], pos, limits, winLossOnly);
+#else
     if (count <= 1) return Solve(*searchers[0], pos, limits, winLossOnly);
-#ifndef __EMSCRIPTEN__
     std::atomic<bool> stop{false};
     Result results[64];
     bool done[64] = {};
