@@ -150,7 +150,8 @@ struct Searcher {
     std::uint16_t order[kPieces + 1][kMaxPlacements];
     std::uint32_t sortKey[kMaxPlacements];
     std::uint16_t killer[kPieces + 1];  // per ply, the last move that cut off
-    int rootShift = 0;  // a helper thread starts this far into the root's order
+    bool limitHit = false;                      // a limit of its own stopped it
+    const std::atomic<bool>* halt = nullptr;    // raised by the other searchers of one Solve
 };
 
 void SearcherInit(Searcher& s, const Board& b, TT* tt);
@@ -168,9 +169,10 @@ int SolveMoves(Searcher& s, const Position& pos, const Limits& limits, std::uint
                int* values);
 
 // Solve on `count` threads sharing `tt`: searchers[0] runs on the calling
-// thread (only it calls the poll), the others start from other root moves.
-// The first search that finishes gives the result. Without threads (the web
-// page) this is Solve on searchers[0].
+// thread (only it calls the poll); in every pass each thread takes the next
+// root move not yet taken, until one proves the pass's bound. Limits hold
+// per thread. Without threads (the web page) this is Solve on searchers[0].
+constexpr int kMaxSolveThreads = 64;
 Result SolveParallel(Searcher* const* searchers, int count, const Board& b, TT& tt, const Position& pos,
                      const Limits& limits, bool winLossOnly = false);
 
