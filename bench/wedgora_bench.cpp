@@ -72,7 +72,7 @@ int Value(int argc, char** argv) {
         return 0;
     }
     static TT tt;
-    TTInit(tt, std::size_t{256} << 20);
+    TTInit(tt, std::size_t{64} << 20);
     static Searcher s;
     SearcherInit(s, board, &tt);
     const Result r = Solve(s, pos, Limits{}, winLoss);

@@ -64,8 +64,18 @@ int roundCount = 0;
 bool roundCpu[12];
 bool roundPlayerLost = false;  // and so was on turn when it ended
 
+constexpr double kBreathSeconds = 0.03;
+double lastBreath = 0;
+
+// Called every few thousand positions: the window (or the page) gets its
+// turn now and then, and a key typed meanwhile stays waiting.
 int KeepAlive(void*) {
-    kbhit();  // the window (or the page) gets its turn; a key stays waiting
+    kbhit();
+    const double now = NowSeconds();
+    if (now - lastBreath >= kBreathSeconds) {
+        delay(0);
+        lastBreath = NowSeconds();
+    }
     return 0;
 }
 
