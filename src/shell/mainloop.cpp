@@ -258,7 +258,7 @@ void StartSearch() {
         return;
     }
     if (zF >= 3 && zF <= 5) {
-        if (vsComputer == 1)
+        if (vsComputer == 1 && zF != 4)
             ComputerHint();
         else
             Goof("Our vast expertise is currently unavailable", 2);
