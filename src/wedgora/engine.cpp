@@ -202,17 +202,25 @@ int GenerateMoves(const Board& b, const Position& pos, std::uint16_t* out) {
     return n;
 }
 
-bool RandomPosition(const Board& b, int left, unsigned* seed, Position* out) {
+int RandomGame(const Board& b, int left, unsigned* seed, std::uint16_t* played, Position* out) {
     Position pos;
     std::uint16_t moves[kMaxPlacements];
+    int count = 0;
     while (PoolCount(pos) > left) {
         const int n = GenerateMoves(b, pos, moves);
-        if (n == 0) return false;
+        if (n == 0) break;
         *seed = *seed * 1103515245u + 12345u;
-        DoMove(b, pos, moves[(*seed >> 8) % static_cast<unsigned>(n)]);
+        played[count] = moves[(*seed >> 8) % static_cast<unsigned>(n)];
+        DoMove(b, pos, played[count++]);
     }
     *out = pos;
-    return true;
+    return count;
+}
+
+bool RandomPosition(const Board& b, int left, unsigned* seed, Position* out) {
+    std::uint16_t played[kPieces];
+    RandomGame(b, left, seed, played, out);
+    return PoolCount(*out) == left;
 }
 
 // ---- transposition table ----

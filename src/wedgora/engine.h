@@ -95,6 +95,9 @@ inline int PoolCount(const Position& pos) { return __builtin_popcount(pos.pool);
 // empty board (a plain linear congruential step on *seed); false when the
 // random game ended before.
 bool RandomPosition(const Board& b, int left, unsigned* seed, Position* out);
+// The same game move by move: writes the moves made into `played` (at least
+// kPieces slots) and returns how many; the position is left in *out.
+int RandomGame(const Board& b, int left, unsigned* seed, std::uint16_t* played, Position* out);
 
 // Transposition table: buckets of four 16-byte entries that hold the exact
 // position (no false hits), written without locks so that any number of

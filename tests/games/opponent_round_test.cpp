@@ -27,13 +27,10 @@ using namespace wedgora;
 // board and the stack as kept pieces; the position it reached.
 Position LayRandomGame(const wedgora::Board& b, int left, unsigned seed) {
     Position pos;
-    std::uint16_t moves[kMaxPlacements];
-    while (PoolCount(pos) > left) {
-        const int n = GenerateMoves(b, pos, moves);
-        if (n == 0) break;
-        seed = seed * 1103515245u + 12345u;
-        const Placement& p = b.placements[moves[(seed >> 8) % static_cast<unsigned>(n)]];
-        DoMove(b, pos, static_cast<int>(&p - b.placements));
+    std::uint16_t played[kPieces];
+    const int count = RandomGame(b, left, &seed, played, &pos);
+    for (int i = 0; i < count; ++i) {
+        const Placement& p = b.placements[played[i]];
         DrawMan(p.letter, p.row, p.col, p.rot, p.letter);
         Man = p.letter;
         Rot = p.rot;
@@ -61,13 +58,9 @@ TEST_F(WedgoraComputerRound, ALostRoundFromAWonPositionShowsTheMissedWinAfterThe
         Position pos;
         std::uint16_t moves[kMaxPlacements];
         unsigned k = seed;
-        while (PoolCount(pos) > 5) {
-            const int n = GenerateMoves(b, pos, moves);
-            if (n == 0) break;
-            k = k * 1103515245u + 12345u;
-            DoMove(b, pos, moves[(k >> 8) % static_cast<unsigned>(n)]);
-        }
-        if (PoolCount(pos) == 5 && GenerateMoves(b, pos, moves) > 0 && IsWin(Solve(s, pos, Limits{}).value)) break;
+        if (RandomPosition(b, 5, &k, &pos) && GenerateMoves(b, pos, moves) > 0 &&
+            IsWin(Solve(s, pos, Limits{}).value))
+            break;
         ASSERT_LT(seed, 200u);
     }
     TTFree(tt);

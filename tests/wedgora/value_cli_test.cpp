@@ -51,15 +51,12 @@ TEST(WedgoraValueCli, PrintsTheValueAndAMoveThatAchievesIt) {
         Position pos;
         std::string placements;
         std::uint16_t moves[kMaxPlacements];
-        while (PoolCount(pos) > 7) {
-            const int n = GenerateMoves(board, pos, moves);
-            if (n == 0) break;
-            seed = seed * 1103515245u + 12345u;
-            const int pick = moves[(seed >> 8) % static_cast<unsigned>(n)];
+        std::uint16_t played[kPieces];
+        const int count = RandomGame(board, 7, &seed, played, &pos);
+        for (int i = 0; i < count; ++i) {
             char text[32];
-            FormatPlacement(board, pick, text, sizeof text);
+            FormatPlacement(board, played[i], text, sizeof text);
             placements += std::string(placements.empty() ? "" : " ") + text;
-            DoMove(board, pos, pick);
         }
         const BenchRun run = Bench("--wedgora-value 8X8 '" + placements + "'");
         ASSERT_EQ(run.status, 0) << run.out;
