@@ -266,23 +266,15 @@ void ComputerTurn() {
     PlayMove(move);
 }
 
-bool ComputerSelection() {
-    if (vsComputer != 1 || zF != 3 || progCt == 0 || prevMan == '.') return false;
-    const char status = StatusOf(Man);
+bool ComputerSelection(char letter) {
+    if (vsComputer != 1 || zF != 3 || progCt == 0 || Man == '.') return false;
+    const char status = StatusOf(letter);
     if (status != 'a' && status != 'b') return false;
-    const char chosen = Man;
-    Man = prevMan;
     Holes(0);
-    if (BoardInError()) {
-        Man = chosen;
-        return false;  // refused as ever
-    }
+    if (BoardInError()) return false;  // refused as ever
     KeepKey();
     if (ComputerOnTurn()) ComputerTurn();
-    if (zF == 5 && !ComputerOnTurn()) {
-        Man = chosen;
-        ManUall();
-    }
+    if (zF == 5 && !ComputerOnTurn()) TakePiece(letter);
     return true;
 }
 

@@ -16,8 +16,8 @@ void ComputerTurn();
 
 // A new piece chosen while the player's own piece is still active keeps
 // that piece; against the computer the computer then plays its turn before
-// the choice is made. True when the key was handled so.
-bool ComputerSelection();
+// `letter` is taken. True when the key was handled so.
+bool ComputerSelection(char letter);
 
 void ComputerHint();  // Alt+A against the computer
 
