@@ -2,6 +2,7 @@
 // on the board as play would leave it and the player concedes with "N".
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -101,6 +102,40 @@ TEST_F(WedgoraComputerRound, AWonRoundShowsNoMissedMove) {
     const std::string line = ReadTextLine(390);
     EXPECT_NE(line.substr(0, line.find("WEDGORA")).find("Score 6"), std::string::npos) << line;
     vsComputer = 0;
+}
+
+// A book that knows one move of the empty 6X10, and one that answers nonsense.
+bool BookOfOne(const char* board, const char* placements, char* out, int outSize) {
+    if (std::string(board) != "6X10" || placements[0] != 0) return false;
+    std::snprintf(out, static_cast<std::size_t>(outSize), "b:2:1:9");
+    return true;
+}
+bool BookOfNonsense(const char*, const char*, char* out, int outSize) {
+    std::snprintf(out, static_cast<std::size_t>(outSize), "b:1:0:8");  // off the board
+    return true;
+}
+
+TEST_F(WedgoraComputerRound, LevelFourPlaysTheBooksMoveAndIgnoresOneThatDoesNotFit) {
+    const struct {
+        OpeningBook book;
+        bool followed;
+    } cases[] = {{&BookOfOne, true}, {&BookOfNonsense, false}};
+    for (const auto& c : cases) {
+        shelltest::StartFresh("A N N <Enter> 4 <Enter> <wait:100000>");
+        SetOpeningBook(c.book);
+        ExtendedKey(kShiftF3);
+        pn = 0;  // the computer begins
+        ASSERT_TRUE(ComputerOnTurn());
+        ComputerTurn();
+        ASSERT_EQ(progCt, 3);
+        char letter;
+        int rot, rf, cf;
+        DecodeEntry(progA, &letter, &rot, &rf, &cf);
+        const bool booked = letter == 'b' && rot == 2 && rf == 1 && cf == 9;
+        EXPECT_EQ(booked, c.followed);
+        SetOpeningBook(nullptr);
+        vsComputer = 0;
+    }
 }
 
 }  // namespace
