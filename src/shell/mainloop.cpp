@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "games/games.h"
+#include "games/opponent.h"
 #include "games/rugged.h"
 #include "games/survival.h"
 #include "games/twoplayer.h"
@@ -181,6 +182,8 @@ void Quit() {
         getch();
 }
 
+}  // namespace
+
 void NewKey() {
     if (zF == 0) {
         Beep(kNewBoardTones);
@@ -201,8 +204,10 @@ void NewKey() {
             if (zF == 3) DropFaultyPiece();  // the faulty piece does not count
         }
         if (zF == 3 || zF == 5) {
+            RoundEnding();
             zF = 6;
             WG();
+            MissedMoveHint();
         }
         Beep(kNewBoardTones);
         Holes(1);
@@ -226,6 +231,8 @@ void KeepKey() {
         WG();
     }
 }
+
+namespace {
 
 void EscKey() {
     if (zF == 0) {
@@ -255,7 +262,10 @@ void StartSearch() {
         return;
     }
     if (zF >= 3 && zF <= 5) {
-        Goof("Our vast expertise is currently unavailable", 2);
+        if (vsComputer == 1 && zF != 4)
+            ComputerHint();
+        else
+            Goof("Our vast expertise is currently unavailable", 2);
         return;
     }
     if (cheat == 1) {
@@ -310,7 +320,8 @@ void ResumeStep() {
 
 void NormalKey(int kb) {
     if (const int i = IndexIn(kPieceKeys, kb); i >= 0 || kb == '/') {
-        TakePiece(static_cast<char>(kb == '/' ? 'l' : 'a' + i));
+        const char letter = static_cast<char>(kb == '/' ? 'l' : 'a' + i);
+        if (!ComputerSelection(letter)) TakePiece(letter);
         return;
     }
     if (const int i = IndexIn(kRemoveKeys, kb); i >= 0) {
@@ -375,6 +386,7 @@ void ExtendedKey(int code) {
                 SolBrowse();
             return;
         case kF3: TwoPlayerStart(); return;
+        case kShiftF3: ComputerGameStart(); return;
         case kF4: SurvivalStart(); return;
         case kF5: RuggedShow(); return;
         case kF6:
@@ -417,6 +429,10 @@ void MainLoop() {
     while (quit != 0) {
         int t1 = 0;
         Show();
+        if (ComputerOnTurn()) {
+            ComputerTurn();
+            continue;
+        }
         IdleWaitBegins();
         while (kbhit() == 0) {
             signal(kSigInt, Ccfun);
