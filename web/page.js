@@ -636,6 +636,7 @@ var TessraPage = (function () {
     ['B', 'KeyB', '', 'board'], ['W', 'KeyW', '', 'faster'], ['Alt+W', 'KeyW', 'a', 'slower'],
     ['<', 'Comma', '', 'smaller'], ['>', 'Period', '', 'larger'], ['M', 'KeyM', '', 'sound'],
     ['F1', 'F1', '', 'help'], ['F2', 'F2', '', 'solutions'], ['F3', 'F3', '', 'Wedgora'],
+    ['Shift+F3', 'F3', 's', 'vs computer'],
     ['F4', 'F4', '', 'Tenacians'], ['F5', 'F5', '', 'records'], ['F6', 'F6', '', 'saver'],
     ['F12', 'F12', '', 'non-stop'], ['Q', 'KeyQ', '', 'quit'],
     ['Y', 'KeyY', '', 'yes'], ['3', 'Digit3', '', '3X20'], ['4', 'Digit4', '', '4X15'],
@@ -670,7 +671,7 @@ var TessraPage = (function () {
     if (!status.idle) return search ? ['Space'].concat(kDisplay, ['F1', 'F12']) : null;  // a search, or a key at work
     if (mode === 0)
       return (search ? ['A'] : []).concat(['Alt+A', 'X', 'N', 'B'], kDisplay,
-                                          ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F12', 'Q']);
+                                          ['F1', 'F2', 'F3', 'Shift+F3', 'F4', 'F5', 'F6', 'F12', 'Q']);
     if (mode === 1)  // Tenacians, six pieces to place and search
       return ['Alt+A'].concat(search ? ['A'] : [], ['X', 'Esc'], kDisplay, ['F1', 'F5', 'Q']);
     if (mode === 2) return ['N', 'Esc'].concat(kDisplay, ['F1', 'F2', 'F5', 'Q']);  // waiting for the deal
@@ -717,7 +718,7 @@ var TessraPage = (function () {
       // reader's) types too.
       var press = -1, typedAt = -Infinity;
       var typeIt = function () {
-        typeKey(k[1], keyText(k[0], k[1]), k[2] === 'a', false);
+        typeKey(k[1], keyText(k[0], k[1]), k[2] === 'a', k[2] === 's');
         refocus();
       };
       // The focus stays where the keys go: the picture, or the typing field.

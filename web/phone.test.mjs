@@ -398,7 +398,7 @@ test('by touch alone: a board filled and stored, help, Tenacians, a board change
   const steps = [];
   const checks = [];  // [index into steps after which to compare, name, pad keys expected or null]
   const mark = (name, pad = null) => checks.push([steps.length, name, pad]);
-  mark('start', ['Alt+A', 'X', 'N', 'B', 'W', 'Alt+W', '<', '>', 'M', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F12', 'Q']);
+  mark('start', ['Alt+A', 'X', 'N', 'B', 'W', 'Alt+W', '<', '>', 'M', 'F1', 'F2', 'F3', 'Shift+F3', 'F4', 'F5', 'F6', 'F12', 'Q']);
   for (const letter of 'abcdefghijkl') placePiece(steps, letter, cellsOf(target, letter));
   mark('filled');
   steps.push(key('Alt+A'));
