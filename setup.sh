@@ -11,17 +11,21 @@ mode=${1:-run}
 usage() {
   cat <<'EOF'
 usage: bash setup.sh [MODE]
-  run    (the default) install what is missing, build the game, play
-  test   install what is missing, build, run every test; ends with a line
-         "total: N passed, N failed, N skipped" and fails if any test did
-  web    build the web page and serve it at http://localhost:8000/
+  run      (the default) install what is missing, build the game, play
+  test     install what is missing, build, run every test; ends with a line
+           "total: N passed, N failed, N skipped" and fails if any test did
+  web      build the web page and serve it at http://localhost:8000/
   package  build the .deb into build-package/ and check it
 EOF
 }
 case "$mode" in
   run | test | web | package) ;;
+  -h | --help | help)
+    usage
+    exit 0
+    ;;
   *)
-    [ "$mode" = -h ] || [ "$mode" = --help ] || [ "$mode" = help ] || echo "setup.sh: no mode '$mode'" >&2
+    echo "setup.sh: no mode '$mode'" >&2
     usage >&2
     exit 2
     ;;

@@ -118,9 +118,10 @@ struct Checkout {
 TEST(SetupScript, UsageComesBeforeAnyInstall) {
     Checkout c("usage");
     c.Lay(Passes{});
-    for (const char* args : {"--help", "-h", "tset", "Test", "install now"}) {
+    for (const char* args : {"--help", "-h", "help", "tset", "Test", "install now"}) {
         const auto [status, out] = c.Run(args);
-        EXPECT_EQ(status, 2) << args << "\n" << out;
+        const bool asked = args[0] == '-' || std::string(args) == "help";
+        EXPECT_EQ(status, asked ? 0 : 2) << args << "\n" << out;
         EXPECT_NE(out.find("usage: bash setup.sh"), std::string::npos) << args << "\n" << out;
         EXPECT_EQ(Read(c.root / "calls.log"), "") << args << ": ran something before the usage";
     }
