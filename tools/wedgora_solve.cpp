@@ -60,6 +60,7 @@ struct Reply {
     std::vector<char> state;
     int next = 0;
     int active = 0;
+    int fails = 0;
     int settled = -1;  // the winning answer (a move), once known
     bool refutes = false;
 };
@@ -136,12 +137,11 @@ void Resolve(int j) {
             CancelWhere([](const Unit& u, int at) { return u.reply == at; }, j);
         }
     }
-    // the first move is settled once every reply before the first
-    // refutation has its answer
-    const int upto = std::min<int>(refuteAt, int(replies.size()));
-    for (int i = 0; i < upto; ++i)
-        if (replies[i].settled < 0) return;
+    // One refutation settles the first move (which one it is may depend on
+    // the threads' timing; the winning first move and its answers do not).
     if (refuteAt == INT_MAX) {
+        for (const Reply& x : replies)
+            if (x.settled < 0) return;
         result.first = roots[rootAt];
         Finish(1);
         return;
@@ -189,12 +189,14 @@ int NextUnit(int owner, int* id, Position* pos, int* m, int* rr, int* a) {
     for (;;) {
         if (finished) return -1;
         const int upto = std::min<int>(refuteAt, int(replies.size()));
-        int best = -1;
+        // A reply whose answers keep failing may refute the first move, and
+        // one refutation ends it: such replies get the spare threads.
+        int best = -1, bestScore = INT_MIN;
         for (int j = 0; j < upto; ++j) {
             const Reply& R = replies[j];
             if (R.settled >= 0 || R.refutes || (R.prepared && R.next >= int(R.answers.size()))) continue;
-            if (best < 0 || R.active < replies[best].active) best = j;
-            if (R.active == 0) break;
+            const int score = R.fails - 2 * R.active;
+            if (score > bestScore) best = j, bestScore = score;
         }
         if (best < 0) return 0;
         Reply& R = replies[best];
@@ -236,6 +238,7 @@ void Report(int id, bool childWins, bool aborted, uint64_t nodes) {
     Reply& R = replies[u.reply];
     --R.active;
     R.state[u.answer] = aborted ? kDropped : childWins ? kFails : kWins;
+    R.fails += R.state[u.answer] == kFails;
     if (!finished) Resolve(u.reply);
 }
 
@@ -487,6 +490,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress reaches a log at once
     int rank = 0, ranks = 1;
 #ifdef TESSRA_MPI
     int provided;

@@ -287,10 +287,13 @@ inline void Store(const Table& t, uint64_t occ, int used, int left, bool win) {
 // from its parent's, so no node scans the whole placement table again.
 
 constexpr int kTableFrom = 3;  // fewer pieces left: searching beats looking up
-constexpr int kOrderFrom = 5;  // fewer pieces left: ordering costs more than it saves
+int kOrderFrom = std::getenv("WG_ORDER") ? std::atoi(std::getenv("WG_ORDER")) : 5;
+bool gApprox = std::getenv("WG_APPROX") != nullptr;
 
 thread_local uint64_t tlList[kPieces + 2][kMaxPlace];
 thread_local uint32_t tlOrder[kPieces + 2][kMaxPlace];
+thread_local uint64_t tlKiller[kPieces + 2][2];
+bool gKillers = std::getenv("WG_NOKILL") == nullptr;
 
 inline int Filter(const uint64_t* in, int n, uint64_t e, uint64_t* out) {
     const uint64_t cells = e & ~(uint64_t{15} << 60), p = e >> 60;
@@ -332,8 +335,33 @@ bool WinRec(const uint64_t* list, int n, uint64_t occ, int used, int left, int p
     }
     uint64_t* child = tlList[ply + 1];
     bool win = false;
-    if (left >= kOrderFrom) {
+    // what won beside this node usually wins here too: try it before paying
+    // for the ordering
+    uint64_t* killer = tlKiller[ply];
+    for (int k = 0; k < 2 && !win && gKillers; ++k) {
+        const uint64_t e = killer[k];
+        if (!e || (e & occ) || (used >> (e >> 60) & 1)) continue;
+        const int cn = Filter(list, n, e, child);
+        win = cn == 0 || !WinRec(child, cn, occ | (e & ~(uint64_t{15} << 60)), used | 1 << (e >> 60), left - 1,
+                                 ply + 1, st);
+    }
+    if (win) {
+    } else if (left >= kOrderFrom) {
         uint32_t* order = tlOrder[ply];
+        if (gApprox) {
+            // replies a move takes away, roughly: the moves through each of its
+            // cells and the rest of its piece's (overlaps counted twice)
+            int through[kMaxCells] = {}, ofPiece[kPieces] = {};
+            for (int i = 0; i < n; ++i) {
+                ++ofPiece[list[i] >> 60];
+                for (uint64_t x = list[i] & ~(uint64_t{15} << 60); x; x &= x - 1) ++through[__builtin_ctzll(x)];
+            }
+            for (int i = 0; i < n; ++i) {
+                int taken = ofPiece[list[i] >> 60];
+                for (uint64_t x = list[i] & ~(uint64_t{15} << 60); x; x &= x - 1) taken += through[__builtin_ctzll(x)];
+                order[i] = uint32_t(std::max(0, 8 * n - taken)) << 12 | uint32_t(i);
+            }
+        } else
         for (int i = 0; i < n; ++i) {
             const int c = CountReplies(list, n, list[i]);
             if (c == 0) {
@@ -347,8 +375,9 @@ bool WinRec(const uint64_t* list, int n, uint64_t occ, int used, int left, int p
             for (int k = 0; k < n && !win; ++k) {
                 const uint64_t e = list[order[k] & 0xfff];
                 const int cn = Filter(list, n, e, child);
-                win = !WinRec(child, cn, occ | (e & ~(uint64_t{15} << 60)), used | 1 << (e >> 60), left - 1,
+                win = cn == 0 || !WinRec(child, cn, occ | (e & ~(uint64_t{15} << 60)), used | 1 << (e >> 60), left - 1,
                               ply + 1, st);
+                if (win && killer[0] != e) killer[1] = killer[0], killer[0] = e;
             }
         }
     } else {
@@ -357,6 +386,7 @@ bool WinRec(const uint64_t* list, int n, uint64_t occ, int used, int left, int p
             const int cn = Filter(list, n, e, child);
             win = cn == 0 || !WinRec(child, cn, occ | (e & ~(uint64_t{15} << 60)), used | 1 << (e >> 60),
                                      left - 1, ply + 1, st);
+            if (win && killer[0] != e) killer[1] = killer[0], killer[0] = e;
         }
     }
     if (st->aborted) return false;
