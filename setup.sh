@@ -12,6 +12,7 @@ packages=(g++ make cmake pkg-config libsdl2-dev hershey-fonts-data)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev)
   packages+=(clang libclang-rt-dev)  # libFuzzer for the fuzz pass
+  packages+=(openmpi-bin libopenmpi-dev)  # the Wedgora solver across MPI ranks
 fi
 
 # --- web page: packages (modes web and test) ---

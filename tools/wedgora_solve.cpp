@@ -354,9 +354,15 @@ void Speed() {
         uint64_t fastNodes = 0, plainNodes = 0;
         for (int k = 0; k < opt.speedCount; ++k) {
             Position pos = start;
+            std::string line;
             for (int i = 0; i < placed; ++i) {
                 const int n = Moves(pos, list);
-                pos = Play(pos, list[rng() % n]);
+                if (n == 0) break;
+                const int m = list[rng() % n];
+                char name[24];
+                Name(m, name, sizeof name);
+                line += std::string(i ? " " : "") + name;
+                pos = Play(pos, m);
             }
             TableSize(opt.tableLog);
             SearchStats st;
@@ -374,9 +380,9 @@ void Speed() {
             }
             plain.push_back(std::chrono::duration<double>(Clock::now() - a).count());
             plainNodes += pn;
-            std::printf("  %d left: %s  fast %.3f s (%llu)  plain %.3f s (%llu)%s\n", pos.Left(), w1 ? "win " : "loss",
+            std::printf("  %d left: %s  fast %.3f s (%llu)  plain %.3f s (%llu)%s  [%s]\n", pos.Left(), w1 ? "win " : "loss",
                         fast.back(), (unsigned long long)st.nodes, plain.back(), (unsigned long long)pn,
-                        w1 == w2 ? "" : "  DISAGREE");
+                        w1 == w2 ? "" : "  DISAGREE", line.c_str());
             std::fflush(stdout);
         }
         auto median = [](std::vector<double> v) {
