@@ -2,6 +2,7 @@
 //   tessra-bench [--board RxC]   whole search space of one board, continuous
 //   tessra-bench --first         time to the first solution on each rectangle
 //   tessra-bench --show          redraw times and the redraws a second of each speed
+//   tessra-bench --wedgora-...   the Wedgora engine (wedgora_bench.cpp)
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "model/settings.h"
 #include "solver/display.h"
 #include "solver/search.h"
+#include "wedgora_bench.h"
 
 namespace {
 
@@ -213,6 +215,10 @@ bool ParseBoard(const char* text, int* rows, int* cols) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && !std::strncmp(argv[1], "--wedgora", 9)) {
+        const int status = WedgoraBench(argc, argv);
+        if (status >= 0) return status;
+    }
     int rows = 6, cols = 10;
     bool first = false, trace = false, show = false;
     for (int k = 1; k < argc; ++k) {

@@ -40,8 +40,11 @@ int c[kHoleSlots] = {
 };
 
 // The cell count tells the boards apart.
-int HoleFirst() {
-    switch (rm * cm) {
+int HoleFirst() { return HoleFirstOf(rm * cm); }
+int HoleLast() { return HoleLastOf(rm * cm); }
+
+int HoleFirstOf(int cells) {
+    switch (cells) {
         case 64: return 0;
         case 65: return 4;
         case 120: return 9;
@@ -49,8 +52,8 @@ int HoleFirst() {
     }
 }
 
-int HoleLast() {
-    switch (rm * cm) {
+int HoleLastOf(int cells) {
+    switch (cells) {
         case 64: return 3;
         case 65: return 8;
         case 120: return 68;

@@ -1,0 +1,195 @@
+// tessra-bench's Wedgora side:
+//   --wedgora-value BOARD 'PLACEMENTS' [--level N]   value and best move of a position
+//   --wedgora-speed [BOARD] [--threads N]            positions/s, time to prove 8..12 left
+//   --wedgora-match BOARD A B ROUNDS                  level A against level B
+#include "wedgora_bench.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "wedgora/engine.h"
+#include "wedgora/levels.h"
+
+namespace {
+
+using namespace tessra::wedgora;
+
+void PrintValue(int v) {
+    if (v == kUnknown)
+        std::printf("value unknown\n");
+    else
+        std::printf("value %c%d\n", IsWin(v) ? '+' : '-', ScoreOf(v));
+}
+
+int Value(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: tessra-bench --wedgora-value BOARD 'PLACEMENTS' [--level N]\n");
+        return 2;
+    }
+    int level = 0;
+    bool winLoss = false;
+    for (int k = 4; k < argc; ++k) {
+        if (!std::strcmp(argv[k], "--win-loss")) {
+            winLoss = true;
+        } else if (!std::strcmp(argv[k], "--level") && k + 1 < argc) {
+            level = std::atoi(argv[++k]);
+            if (level < 1 || level > 4) {
+                std::fprintf(stderr, "level must be 1 to 4\n");
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "unknown argument %s\n", argv[k]);
+            return 2;
+        }
+    }
+    static Board board;
+    if (!SetupCatalogueBoard(board, argv[2])) {
+        std::fprintf(stderr, "no board named %s (3X20 4X15 5X12 6X10 5X13 8X8 8X15)\n", argv[2]);
+        return 2;
+    }
+    Position pos;
+    char why[160];
+    if (!ParsePlacements(board, argv[3], &pos, why, sizeof why)) {
+        std::fprintf(stderr, "illegal position: %s\n", why);
+        return 2;
+    }
+    char text[32];
+    if (level > 0) {
+        static Player player;
+        PlayerInit(player, board, level, 1);
+        const int move = ChooseMove(player, pos, nullptr);
+        if (move < 0) {
+            std::printf("move none\n");
+        } else {
+            FormatPlacement(board, move, text, sizeof text);
+            std::printf("move %s\n", text);
+        }
+        return 0;
+    }
+    static TT tt;
+    TTInit(tt, std::size_t{256} << 20);
+    static Searcher s;
+    SearcherInit(s, board, &tt);
+    const Result r = Solve(s, pos, Limits{}, winLoss);
+    if (winLoss && r.value != kUnknown)
+        std::printf("value %s\n", IsWin(r.value) ? "won" : "lost");
+    else
+        PrintValue(r.value);
+    if (r.best >= 0) {
+        FormatPlacement(board, r.best, text, sizeof text);
+        std::printf("best %s\n", text);
+    } else {
+        std::printf("best none\n");
+    }
+    std::printf("positions %lld\nseconds %.3f\n", static_cast<long long>(r.nodes), r.seconds);
+    return 0;
+}
+
+int Speed(int argc, char** argv) {
+    const char* only = nullptr;
+    int threads = 1, samples = 9, maxLeft = 12;
+    for (int k = 2; k < argc; ++k) {
+        if (!std::strcmp(argv[k], "--threads") && k + 1 < argc) threads = std::max(1, std::atoi(argv[++k]));
+        else if (!std::strcmp(argv[k], "--samples") && k + 1 < argc) samples = std::max(1, std::atoi(argv[++k]));
+        else if (!std::strcmp(argv[k], "--max-left") && k + 1 < argc) maxLeft = std::atoi(argv[++k]);
+        else only = argv[k];
+    }
+    const char* names[] = {"6X10", "5X12", "4X15", "3X20", "5X13", "8X8", "8X15"};
+    static Board board;
+    static TT tt;
+    TTInit(tt, std::size_t{512} << 20);
+    std::vector<Searcher*> searchers;
+    for (int t = 0; t < threads; ++t) searchers.push_back(new Searcher);
+    for (const char* name : names) {
+        if (only && std::strcmp(only, name)) continue;
+        SetupCatalogueBoard(board, name);
+        for (int left = 8; left <= maxLeft; ++left) {
+            unsigned seed = 12345u + static_cast<unsigned>(left);
+            std::vector<double> times;
+            long long nodes = 0;
+            double total = 0;
+            for (int k = 0; k < samples; ++k) {
+                Position pos;
+                std::uint16_t open[kMaxPlacements];
+                while (!RandomPosition(board, left, &seed, &pos) || GenerateMoves(board, pos, open) == 0) {
+                }
+                TTClear(tt);
+                std::atomic<bool> stop{false};
+                const double t0 = NowSeconds();
+                Result r;
+                if (threads == 1) {
+                    SearcherInit(*searchers[0], board, &tt);
+                    r = Solve(*searchers[0], pos, Limits{});
+                } else {
+                    r = SolveParallel(searchers.data(), threads, board, tt, pos, Limits{});
+                }
+                const double dt = NowSeconds() - t0;
+                times.push_back(dt);
+                nodes += r.nodes;
+                total += dt;
+            }
+            std::sort(times.begin(), times.end());
+            std::printf("%s left %d threads %d median_s %.3f max_s %.3f positions_per_s %.0f\n", name, left,
+                        threads, times[times.size() / 2], times.back(), nodes / total);
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
+
+int Match(int argc, char** argv) {
+    if (argc < 6) {
+        std::fprintf(stderr, "usage: tessra-bench --wedgora-match BOARD LEVEL_A LEVEL_B ROUNDS\n");
+        return 2;
+    }
+    static Board board;
+    if (!SetupCatalogueBoard(board, argv[2])) {
+        std::fprintf(stderr, "no board named %s\n", argv[2]);
+        return 2;
+    }
+    const int la = std::atoi(argv[3]), lb = std::atoi(argv[4]), rounds = std::atoi(argv[5]);
+    static Player a, b;
+    PlayerInit(a, board, la, 1);
+    PlayerInit(b, board, lb, 1);
+    int winsA = 0;
+    double slowest = 0;
+    for (int round = 0; round < rounds; ++round) {
+        PlayerSeed(a, 1000u + static_cast<unsigned>(round));
+        PlayerSeed(b, 5000u + static_cast<unsigned>(round));
+        Position pos;
+        int turn = round % 2;  // A begins every other round
+        int last = -1;
+        for (;;) {
+            Player& p = turn == 0 ? a : b;
+            const double t0 = NowSeconds();
+            const int move = ChooseMove(p, pos, nullptr);
+            slowest = std::max(slowest, NowSeconds() - t0);
+            if (move < 0) break;
+            if (!Fits(board, pos, move)) {
+                std::printf("illegal move by level %d\n", turn == 0 ? la : lb);
+                return 1;
+            }
+            DoMove(board, pos, move);
+            last = turn;
+            turn ^= 1;
+        }
+        if (last == 0) ++winsA;
+    }
+    std::printf("%s level %d beat level %d in %d of %d rounds; slowest move %.3f s\n", argv[2], la, lb, winsA,
+                rounds, slowest);
+    return 0;
+}
+
+}  // namespace
+
+int WedgoraBench(int argc, char** argv) {
+    if (!std::strcmp(argv[1], "--wedgora-value")) return Value(argc, argv);
+    if (!std::strcmp(argv[1], "--wedgora-speed")) return Speed(argc, argv);
+    if (!std::strcmp(argv[1], "--wedgora-match")) return Match(argc, argv);
+    return -1;
+}

@@ -1,0 +1,682 @@
+// The engine: placements as bit boards, and a negamax alpha-beta search in
+// which every ply keeps the list of moves still open to the player on turn,
+// filtered from its parent's list by the move just made.
+#include "wedgora/engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
+
+#include "manual/holes.h"
+#include "model/pieces.h"
+#include "shell/catalogue.h"
+
+namespace tessra::wedgora {
+
+double NowSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+namespace {
+
+// Letters of each piece: its own and, for the six that differ from their
+// mirror image, the flipped one.
+constexpr char kFlipped[kPieces] = {0, 0, 0, 0, 0, 'r', 0, 't', 'u', 'v', 'w', 'x'};
+
+bool CellsOf(const Board& b, char letter, int rot, int row, int col, std::uint64_t* mask) {
+    if (letter < 'a' || letter > 'x' || rot < 1 || rot > 4) return false;
+    const int base = letter > 'l' ? letter - 12 : letter;
+    if (letter > 'l' && kFlipped[base - 'a'] != letter) return false;
+    std::uint64_t m = 0;
+    for (const Offset& o : kShape[letter - 'a'][rot - 1]) {
+        const int r = row + o.dr, c = col + o.dc;
+        if (r < 0 || r >= b.rows || c < 0 || c >= b.cols || b.cellIndex[r][c] < 0) return false;
+        m |= std::uint64_t{1} << b.cellIndex[r][c];
+    }
+    *mask = m;
+    return true;
+}
+
+std::uint64_t MapMask(const Board& b, int sym, std::uint64_t m) {
+    std::uint64_t out = 0;
+    while (m) {
+        out |= std::uint64_t{1} << b.symCell[sym][__builtin_ctzll(m)];
+        m &= m - 1;
+    }
+    return out;
+}
+
+void FindSymmetries(Board& b) {
+    b.symmetryCount = 0;
+    const int R = b.rows, C = b.cols;
+    for (int t = 0; t < 8; ++t) {
+        if (t >= 4 && R != C) break;
+        bool ok = true;
+        std::uint8_t map[kMaxCells];
+        for (int i = 0; i < b.cellCount && ok; ++i) {
+            int r = b.cellRow[i], c = b.cellCol[i];
+            if (t >= 4) std::swap(r, c);  // the transposes of a square
+            if (t & 1) c = C - 1 - c;
+            if (t & 2) r = R - 1 - r;
+            const int j = b.cellIndex[r][c];
+            if (j < 0) ok = false;
+            else map[i] = static_cast<std::uint8_t>(j);
+        }
+        if (!ok) continue;
+        std::memcpy(b.symCell[b.symmetryCount], map, sizeof map);
+        ++b.symmetryCount;
+    }
+    for (int s = 0; s < b.symmetryCount; ++s)
+        for (int i = 0; i < b.placementCount; ++i) {
+            const Placement& p = b.placements[i];
+            const std::uint64_t m = MapMask(b, s, p.mask);
+            b.symPlacement[s][i] = kNoMove;
+            for (int j = b.pieceFirst[p.piece]; j < b.pieceFirst[p.piece + 1]; ++j)
+                if (b.placements[j].mask == m) {
+                    b.symPlacement[s][i] = static_cast<std::uint16_t>(j);
+                    break;
+                }
+        }
+}
+
+}  // namespace
+
+bool SetupBoard(Board& b, int rows, int cols, const bool blocked[8][20]) {
+    if (rows < 1 || rows > 8 || cols < 1 || cols > 20) return false;
+    b.rows = rows;
+    b.cols = cols;
+    b.cellCount = 0;
+    std::memset(b.cellIndex, -1, sizeof b.cellIndex);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            if (blocked[r][c]) continue;
+            if (b.cellCount == kMaxCells) return false;
+            b.cellIndex[r][c] = static_cast<std::int8_t>(b.cellCount);
+            b.cellRow[b.cellCount] = static_cast<std::uint8_t>(r);
+            b.cellCol[b.cellCount] = static_cast<std::uint8_t>(c);
+            ++b.cellCount;
+        }
+    b.allCells = b.cellCount == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << b.cellCount) - 1;
+
+    b.placementCount = 0;
+    for (int piece = 0; piece < kPieces; ++piece) {
+        b.pieceFirst[piece] = b.placementCount;
+        const char letters[2] = {static_cast<char>('a' + piece), kFlipped[piece]};
+        for (char letter : letters) {
+            if (letter == 0) continue;
+            for (int rot = 1; rot <= 4; ++rot)
+                for (int row = 0; row < rows; ++row)
+                    for (int col = 0; col < cols; ++col) {
+                        std::uint64_t m;
+                        if (!CellsOf(b, letter, rot, row, col, &m)) continue;
+                        bool seen = false;
+                        for (int j = b.pieceFirst[piece]; j < b.placementCount && !seen; ++j)
+                            seen = b.placements[j].mask == m;
+                        if (seen) continue;
+                        b.placements[b.placementCount++] = {m, static_cast<std::uint8_t>(piece), letter,
+                                                            static_cast<std::uint8_t>(rot),
+                                                            static_cast<std::int8_t>(row),
+                                                            static_cast<std::int8_t>(col)};
+                    }
+        }
+    }
+    b.pieceFirst[kPieces] = b.placementCount;
+    FindSymmetries(b);
+    return true;
+}
+
+bool SetupCatalogueBoard(Board& b, const char* name) {
+    for (const BoardRow& row : kCatalogue) {
+        if (std::strcmp(row.name, name) != 0) continue;
+        bool blocked[8][20] = {};
+        for (int k = HoleFirstOf(row.rm * row.cm); k <= HoleLastOf(row.rm * row.cm); ++k)
+            blocked[tessra::r[k]][tessra::c[k]] = true;
+        return SetupBoard(b, row.rm, row.cm, blocked);
+    }
+    return false;
+}
+
+int FindPlacement(const Board& b, char letter, int rot, int row, int col) {
+    std::uint64_t m;
+    if (!CellsOf(b, letter, rot, row, col, &m)) return -1;
+    const int piece = (letter > 'l' ? letter - 12 : letter) - 'a';
+    for (int j = b.pieceFirst[piece]; j < b.pieceFirst[piece + 1]; ++j)
+        if (b.placements[j].mask == m) return j;
+    return -1;
+}
+
+void FormatPlacement(const Board& b, int index, char* out, std::size_t outLen) {
+    const Placement& p = b.placements[index];
+    std::snprintf(out, outLen, "%c:%d:%d:%d", p.letter, p.rot, p.row, p.col);
+}
+
+bool ParsePlacements(const Board& b, const char* text, Position* pos, char* why, std::size_t whyLen) {
+    Position out;
+    const char* s = text;
+    for (;;) {
+        while (*s == ' ' || *s == '\t' || *s == '\n' || *s == ',') ++s;
+        if (*s == 0) break;
+        char letter = 0;
+        int rot = 0, row = 0, col = 0, used = 0;
+        if (std::sscanf(s, "%c:%d:%d:%d%n", &letter, &rot, &row, &col, &used) != 4 ||
+            (s[used] != 0 && s[used] != ' ' && s[used] != '\t' && s[used] != '\n' && s[used] != ',')) {
+            std::snprintf(why, whyLen, "malformed placement near \"%.16s\" (want letter:Rot:row:column)", s);
+            return false;
+        }
+        const int index = FindPlacement(b, letter, rot, row, col);
+        if (index < 0) {
+            std::snprintf(why, whyLen, "%c:%d:%d:%d is no piece or leaves the board or covers a hole",
+                          letter, rot, row, col);
+            return false;
+        }
+        const Placement& p = b.placements[index];
+        if (!(out.pool >> p.piece & 1)) {
+            std::snprintf(why, whyLen, "piece %c is placed twice", 'a' + p.piece);
+            return false;
+        }
+        if (out.occupied & p.mask) {
+            std::snprintf(why, whyLen, "%c:%d:%d:%d overlaps another piece", letter, rot, row, col);
+            return false;
+        }
+        DoMove(b, out, index);
+        s += used;
+    }
+    *pos = out;
+    return true;
+}
+
+int GenerateMoves(const Board& b, const Position& pos, std::uint16_t* out) {
+    int n = 0;
+    for (int piece = 0; piece < kPieces; ++piece) {
+        if (!(pos.pool >> piece & 1)) continue;
+        for (int j = b.pieceFirst[piece]; j < b.pieceFirst[piece + 1]; ++j)
+            if ((b.placements[j].mask & pos.occupied) == 0) out[n++] = static_cast<std::uint16_t>(j);
+    }
+    return n;
+}
+
+bool RandomPosition(const Board& b, int left, unsigned* seed, Position* out) {
+    Position pos;
+    std::uint16_t moves[kMaxPlacements];
+    while (PoolCount(pos) > left) {
+        const int n = GenerateMoves(b, pos, moves);
+        if (n == 0) return false;
+        *seed = *seed * 1103515245u + 12345u;
+        DoMove(b, pos, moves[(*seed >> 8) % static_cast<unsigned>(n)]);
+    }
+    *out = pos;
+    return true;
+}
+
+// ---- transposition table ----
+
+namespace {
+
+constexpr int kBucket = 4;
+
+// data: pool 0-11, lower+16 12-16, upper+16 17-21, best 22-33, work 34-39.
+std::uint64_t Pack(std::uint16_t pool, int lower, int upper, int best, int work) {
+    return std::uint64_t{pool} | std::uint64_t(lower + 16) << 12 | std::uint64_t(upper + 16) << 17 |
+           std::uint64_t(best & 0xFFF) << 22 | std::uint64_t(work) << 34;
+}
+int Lower(std::uint64_t d) { return static_cast<int>(d >> 12 & 31) - 16; }
+int Upper(std::uint64_t d) { return static_cast<int>(d >> 17 & 31) - 16; }
+int BestOf(std::uint64_t d) { return static_cast<int>(d >> 22 & 0xFFF); }
+int WorkOf(std::uint64_t d) { return static_cast<int>(d >> 34 & 63); }
+
+TTEntry* BucketOf(TT& tt, std::uint64_t occ, std::uint16_t pool) {
+    std::uint64_t h = (occ ^ (std::uint64_t{pool} * 0x9E3779B97F4A7C15ULL)) * 0xD6E8FEB86659FD93ULL;
+    h ^= h >> 29;
+    return tt.entries + (h & tt.mask) * kBucket;
+}
+
+bool Probe(TT& tt, std::uint64_t occ, std::uint16_t pool, std::uint64_t* data) {
+    TTEntry* e = BucketOf(tt, occ, pool);
+    for (int k = 0; k < kBucket; ++k) {
+        const std::uint64_t d = e[k].data.load(std::memory_order_relaxed);
+        const std::uint64_t c = e[k].check.load(std::memory_order_relaxed);
+        if ((c ^ d) == occ && (d & 0xFFF) == pool) {
+            *data = d;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Store(TT& tt, std::uint64_t occ, std::uint16_t pool, int lower, int upper, int best, int work) {
+    TTEntry* e = BucketOf(tt, occ, pool);
+    int victim = 0, victimWork = 1 << 30;
+    for (int k = 0; k < kBucket; ++k) {
+        const std::uint64_t d = e[k].data.load(std::memory_order_relaxed);
+        const std::uint64_t c = e[k].check.load(std::memory_order_relaxed);
+        if ((c ^ d) == occ && (d & 0xFFF) == pool) {
+            // The same position: keep what both searches proved.
+            lower = std::max(lower, Lower(d));
+            upper = std::min(upper, Upper(d));
+            if (lower > upper) lower = upper;  // a torn pair from another thread
+            if (best == kNoMove) best = BestOf(d);
+            work = std::max(work, WorkOf(d));
+            victim = k;
+            break;
+        }
+        if (WorkOf(d) < victimWork) {
+            victim = k;
+            victimWork = WorkOf(d);
+        }
+    }
+    const std::uint64_t d = Pack(pool, lower, upper, best, work);
+    e[victim].data.store(d, std::memory_order_relaxed);
+    e[victim].check.store(occ ^ d, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+bool TTInit(TT& tt, std::size_t bytes) {
+    TTFree(tt);
+    std::uint64_t buckets = 1;
+    while (buckets * 2 * kBucket * sizeof(TTEntry) <= bytes) buckets *= 2;
+    tt.entries = new (std::nothrow) TTEntry[buckets * kBucket];
+    if (!tt.entries) return false;
+    tt.mask = buckets - 1;
+    TTClear(tt);
+    return true;
+}
+
+void TTClear(TT& tt) {
+    for (std::uint64_t k = 0; k < (tt.mask + 1) * kBucket; ++k) {
+        tt.entries[k].check.store(0, std::memory_order_relaxed);
+        tt.entries[k].data.store(0, std::memory_order_relaxed);
+    }
+}
+
+void TTFree(TT& tt) {
+    delete[] tt.entries;
+    tt.entries = nullptr;
+    tt.mask = 0;
+}
+
+// ---- search ----
+
+namespace {
+
+// From this many pieces in the pool on, a node sorts its moves by the number
+// of replies they leave; below, the count costs more than it saves.
+constexpr int kSortPool = 6;
+constexpr std::int64_t kCheckEvery = 4096;
+// Positions with fewer pieces in the pool are cheaper to search again than
+// to look up.
+constexpr int kTablePool = 7;
+
+bool CheckLimits(Searcher& s) {
+    s.nextCheck = s.nodes + kCheckEvery;
+    const Limits& l = s.limits;
+    if (l.nodes > 0 && s.nodes >= l.nodes) s.aborted = true;
+    if (l.stop && l.stop->load(std::memory_order_relaxed)) s.aborted = true;
+    if (l.seconds > 0 && NowSeconds() - s.startSeconds >= l.seconds) s.aborted = true;
+    if (l.poll && l.poll(l.pollArg)) s.aborted = true;
+    return s.aborted;
+}
+
+struct Ply {
+    std::uint64_t* mask;
+    std::uint16_t* index;
+    int* seg;  // seg[p]..seg[p+1]: piece p's moves
+};
+
+}  // namespace
+
+struct SearchCore {
+    Searcher& s;
+    TT* tt;
+
+    Ply At(int ply) { return {s.mask[ply], s.list[ply], s.segment[ply]}; }
+
+    // The child's list: the parent's moves that stay open after `m`.
+    int Filter(int ply, std::uint64_t m, int piece) {
+        Ply from = At(ply), to = At(ply + 1);
+        int n = 0;
+        for (int p = 0; p < kPieces; ++p) {
+            to.seg[p] = n;
+            if (p == piece) continue;
+            for (int k = from.seg[p]; k < from.seg[p + 1]; ++k) {
+                const std::uint64_t x = from.mask[k];
+                to.mask[n] = x;
+                to.index[n] = from.index[k];
+                n += (x & m) == 0;
+            }
+        }
+        to.seg[kPieces] = n;
+        return n;
+    }
+
+    // Replies of the other pieces: the list but for the mover's own segment.
+    static bool AnyReply(const Ply& at, std::uint64_t m, int piece) {
+        const std::uint64_t* x = at.mask;
+        for (int k = 0, e = at.seg[piece]; k < e; ++k)
+            if ((x[k] & m) == 0) return true;
+        for (int k = at.seg[piece + 1], e = at.seg[kPieces]; k < e; ++k)
+            if ((x[k] & m) == 0) return true;
+        return false;
+    }
+
+    static int CountReplies(const Ply& at, std::uint64_t m, int piece) {
+        const std::uint64_t* x = at.mask;
+        int n = 0;
+        for (int k = 0, e = at.seg[piece]; k < e; ++k) n += (x[k] & m) == 0;
+        for (int k = at.seg[piece + 1], e = at.seg[kPieces]; k < e; ++k) n += (x[k] & m) == 0;
+        return n;
+    }
+
+    static int PieceOfSlot(const int* seg, int k) {
+        int p = 0;
+        while (seg[p + 1] <= k) ++p;
+        return p;
+    }
+
+    // Moves in search order: the table's move first, then (high in the tree)
+    // fewest replies first. Writes slot numbers of the ply's list.
+    int Order(int ply, int n, int ttBest, int pool, std::uint16_t* order) {
+        Ply at = At(ply);
+        int first = -1;
+        for (int k = 0; k < n && ttBest != kNoMove; ++k)
+            if (at.index[k] == ttBest) first = k;
+        if (pool >= kSortPool) {
+            std::uint32_t* key = s.sortKey;
+            int p = 0;
+            for (int k = 0; k < n; ++k) {
+                while (at.seg[p + 1] <= k) ++p;
+                const int replies = k == first ? 0 : 1 + CountReplies(at, at.mask[k], p);
+                key[k] = static_cast<std::uint32_t>(replies) << 12 | static_cast<std::uint32_t>(k);
+            }
+            std::sort(key, key + n);
+            for (int k = 0; k < n; ++k) order[k] = static_cast<std::uint16_t>(key[k] & 0xFFF);
+            return n;
+        }
+        int m = 0;
+        if (first >= 0) order[m++] = static_cast<std::uint16_t>(first);
+        for (int k = 0; k < n; ++k)
+            if (k != first) order[m++] = static_cast<std::uint16_t>(k);
+        return m;
+    }
+
+    int Node(int ply, std::uint64_t occ, std::uint16_t pool, int alpha, int beta) {
+        if (++s.nodes >= s.nextCheck && CheckLimits(s)) return 0;
+        Ply at = At(ply);
+        const int n = at.seg[kPieces];
+        const int p = __builtin_popcount(pool);
+        if (n == 0) return EncodeLoss(p);
+        const int hi = EncodeWin(p - 1);
+        if (p == 1) return hi;
+        const int lo = EncodeLoss(p - 2);
+        if (alpha >= hi) return hi;
+        if (beta <= lo) return lo;
+        alpha = std::max(alpha, lo);
+        beta = std::min(beta, hi);
+
+        int ttBest = kNoMove;
+        std::uint64_t d;
+        const bool useTT = p >= kTablePool;
+        if (useTT && Probe(*tt, occ, pool, &d)) {
+            const int tl = Lower(d), tu = Upper(d);
+            if (tl >= beta || tl == tu) return tl;
+            if (tu <= alpha) return tu;
+            alpha = std::max(alpha, tl);
+            beta = std::min(beta, tu);
+            ttBest = BestOf(d);
+        }
+
+        // A move that leaves no reply wins with the most pieces there can be.
+        {
+            int piece = 0;
+            for (int k = 0; k < n; ++k) {
+                while (at.seg[piece + 1] <= k) ++piece;
+                if (!AnyReply(at, at.mask[k], piece)) {
+                    if (useTT) Store(*tt, occ, pool, hi, hi, at.index[k], 0);
+                    return hi;
+                }
+            }
+        }
+        // Without one, a win leaves at least two pieces fewer; with two in
+        // the pool the opponent places the last.
+        if (p == 2) return lo;
+        if (alpha >= EncodeWin(p - 3)) return EncodeWin(p - 3);
+        beta = std::min(beta, EncodeWin(p - 3));
+
+        const std::int64_t nodes0 = s.nodes;
+        const int alpha0 = alpha;
+        std::uint16_t* order = s.order[ply];
+        const int count = Order(ply, n, ttBest, p, order);
+        int best = -1000, bestMove = kNoMove;
+        for (int i = 0; i < count; ++i) {
+            const int k = order[i];
+            const int piece = PieceOfSlot(at.seg, k);
+            const std::uint64_t m = at.mask[k];
+            const std::uint16_t move = at.index[k];
+            Filter(ply, m, piece);
+            const int v = -Node(ply + 1, occ | m, static_cast<std::uint16_t>(pool & ~(1u << piece)),
+                                -beta, -alpha);
+            if (s.aborted) return 0;
+            if (v > best) {
+                best = v;
+                bestMove = move;
+                if (v > alpha) {
+                    alpha = v;
+                    if (alpha >= beta) break;
+                }
+            }
+        }
+        const std::int64_t spent = s.nodes - nodes0;
+        const int work = spent <= 0 ? 0 : std::min(63, 64 - __builtin_clzll(static_cast<unsigned long long>(spent)));
+        if (!useTT) return best;
+        if (best <= alpha0)
+            Store(*tt, occ, pool, lo, best, bestMove, work);
+        else if (best >= beta)
+            Store(*tt, occ, pool, best, hi, bestMove, work);
+        else
+            Store(*tt, occ, pool, best, best, bestMove, work);
+        return best;
+    }
+
+    // The root's list in ply 0, without moves that a symmetry of the position
+    // makes equal to an earlier one.
+    int RootList(const Position& pos, bool useSymmetry) {
+        const Board& b = *s.board;
+        bool keep[kMaxSymmetries] = {};
+        for (int t = 1; t < b.symmetryCount && useSymmetry; ++t) keep[t] = MapMask(b, t, pos.occupied) == pos.occupied;
+        Ply at = At(0);
+        int n = 0;
+        for (int piece = 0; piece < kPieces; ++piece) {
+            at.seg[piece] = n;
+            if (!(pos.pool >> piece & 1)) continue;
+            for (int j = b.pieceFirst[piece]; j < b.pieceFirst[piece + 1]; ++j) {
+                if (b.placements[j].mask & pos.occupied) continue;
+                bool dup = false;
+                for (int t = 1; t < b.symmetryCount && !dup; ++t)
+                    dup = keep[t] && b.symPlacement[t][j] < j;
+                if (dup) continue;
+                at.mask[n] = b.placements[j].mask;
+                at.index[n] = static_cast<std::uint16_t>(j);
+                ++n;
+            }
+        }
+        at.seg[kPieces] = n;
+        return n;
+    }
+};
+
+namespace {
+
+void Begin(Searcher& s, const Limits& limits) {
+    s.limits = limits;
+    s.nodes = 0;
+    s.nextCheck = kCheckEvery;
+    s.aborted = false;
+    s.startSeconds = NowSeconds();
+}
+
+}  // namespace
+
+void SearcherInit(Searcher& s, const Board& b, TT* tt) {
+    s.board = &b;
+    s.tt = tt;
+}
+
+namespace {
+
+// One pass over the root's moves with the window (alpha, beta); the move
+// that gave the result goes to the front of the order for the next pass.
+int RootPass(SearchCore& core, const Position& pos, int count, std::uint16_t* order, int alpha, int beta,
+             int* bestMove) {
+    Searcher& s = core.s;
+    Ply at = core.At(0);
+    int best = -1000, bestAt = 0;
+    for (int j = 0; j < count; ++j) {
+        const int k = order[(j + s.rootShift) % count];
+        const int piece = SearchCore::PieceOfSlot(at.seg, k);
+        core.Filter(0, at.mask[k], piece);
+        const int v = -core.Node(1, pos.occupied | at.mask[k],
+                                 static_cast<std::uint16_t>(pos.pool & ~(1u << piece)), -beta, -alpha);
+        if (s.aborted) return kUnknown;
+        if (v > best) {
+            best = v;
+            bestAt = (j + s.rootShift) % count;
+            *bestMove = at.index[k];
+            alpha = std::max(alpha, v);
+            if (alpha >= beta) break;
+        }
+    }
+    std::rotate(order, order + bestAt, order + bestAt + 1);
+    return best;
+}
+
+}  // namespace
+
+Result Solve(Searcher& s, const Position& pos, const Limits& limits, bool winLossOnly) {
+    Begin(s, limits);
+    SearchCore core{s, s.tt};
+    Result r;
+    const int n = core.RootList(pos, true);
+    const int p = PoolCount(pos);
+    if (n == 0) {
+        r.value = EncodeLoss(p);
+        r.seconds = NowSeconds() - s.startSeconds;
+        return r;
+    }
+    std::uint16_t* order = s.order[0];
+    const int count = core.Order(0, n, kNoMove, kSortPool, order);
+    // Win or loss first, then the score one step at a time: each test is a
+    // null window, far cheaper than one search with the whole range, and
+    // scores sit near zero, where the steps begin.
+    int move = -1;
+    int v = RootPass(core, pos, count, order, -1, 1, &move);
+    if (v != kUnknown && !winLossOnly) {
+        if (IsWin(v)) {
+            int t = EncodeWin(0);  // proven: value >= t
+            int tMove = move;
+            while (t < EncodeWin(p - 1)) {
+                const int w = RootPass(core, pos, count, order, t, t + 1, &move);
+                if (w == kUnknown) {
+                    v = kUnknown;
+                    break;
+                }
+                if (w <= t) break;
+                t = t + 1;
+                tMove = move;
+            }
+            if (v != kUnknown) v = t;
+            move = tMove;
+        } else {
+            // Every move loses at worst with p - 2 pieces left for the
+            // opponent, so any move holds that.
+            int t = EncodeLoss(0);  // proven: value <= t
+            while (t > EncodeLoss(p - 2)) {
+                // Does some move hold the loss to t?
+                const int w = RootPass(core, pos, count, order, t - 1, t, &move);
+                if (w == kUnknown) {
+                    v = kUnknown;
+                    break;
+                }
+                if (w >= t) break;
+                t = t - 1;
+            }
+            if (v != kUnknown) v = t;
+        }
+    }
+    r.best = move;
+    r.nodes = s.nodes;
+    r.seconds = NowSeconds() - s.startSeconds;
+    r.value = v;
+    return r;
+}
+
+Result SolveParallel(Searcher* const* searchers, int count, const Board& b, TT& tt, const Position& pos,
+                     const Limits& limits, bool winLossOnly) {
+    SearcherInit(*searchers[0], b, &tt);
+    searchers[0]->rootShift = 0;
+#ifdef __EMSCRIPTEN__
+    count = 1;
+#endif
+    if (count <= 1) return Solve(*searchers[0], pos, limits, winLossOnly);
+#ifndef __EMSCRIPTEN__
+    std::atomic<bool> stop{false};
+    Result results[64];
+    bool done[64] = {};
+    count = std::min(count, 64);
+    std::thread helpers[64];
+    for (int t = 1; t < count; ++t) {
+        Searcher& h = *searchers[t];
+        SearcherInit(h, b, &tt);
+        h.rootShift = t * 7;
+        Limits hl = limits;
+        hl.poll = nullptr;
+        hl.stop = &stop;
+        helpers[t] = std::thread([&, t, hl] {
+            results[t] = Solve(*searchers[t], pos, hl, winLossOnly);
+            done[t] = !searchers[t]->aborted;
+            stop = true;
+        });
+    }
+    // The calling thread stops when a helper has the answer, or for its own
+    // limits and poll.
+    Limits ml = limits;
+    ml.stop = &stop;
+    results[0] = Solve(*searchers[0], pos, ml, winLossOnly);
+    done[0] = !searchers[0]->aborted;
+    stop = true;
+    std::int64_t nodes = 0;
+    for (int t = 1; t < count; ++t) helpers[t].join();
+    for (int t = 0; t < count; ++t) nodes += results[t].nodes;
+    Result r = results[0];
+    for (int t = 0; t < count && !done[0]; ++t)
+        if (done[t]) {
+            r = results[t];
+            break;
+        }
+    r.nodes = nodes;
+    return r;
+#endif
+}
+
+int SolveMoves(Searcher& s, const Position& pos, const Limits& limits, std::uint16_t* moves, int* values) {
+    const Board& b = *s.board;
+    const int n = GenerateMoves(b, pos, moves);
+    Begin(s, limits);
+    SearchCore core{s, s.tt};
+    for (int i = 0; i < n; ++i) values[i] = kUnknown;
+    for (int i = 0; i < n && !s.aborted; ++i) {
+        Position child = pos;
+        DoMove(b, child, moves[i]);
+        core.RootList(child, false);
+        const int v = core.Node(0, child.occupied, child.pool, -kValueMax - 1, kValueMax + 1);
+        if (!s.aborted) values[i] = -v;
+    }
+    return n;
+}
+
+}  // namespace tessra::wedgora

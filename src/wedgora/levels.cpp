@@ -1,0 +1,156 @@
+// The levels: 1 takes a win it sees and otherwise plays at random; 2 leaves
+// the opponent the fewest replies; 3 also shuns moves that hand the opponent
+// a win at once, and plays exactly once few pieces are left; 4 plays exactly
+// wherever its budget proves the outcome, and like 3 before that.
+#include "wedgora/levels.h"
+
+#include <algorithm>
+#include <new>
+
+namespace tessra::wedgora {
+
+namespace {
+
+unsigned Next(Player& p) {
+    p.seed = p.seed * 1103515245u + 12345u;
+    return p.seed >> 8;
+}
+
+int Replies(const Board& b, const Position& pos, int move) {
+    Position child = pos;
+    DoMove(b, child, move);
+    int n = 0;
+    for (int piece = 0; piece < kPieces; ++piece) {
+        if (!(child.pool >> piece & 1)) continue;
+        for (int j = b.pieceFirst[piece]; j < b.pieceFirst[piece + 1]; ++j)
+            n += (b.placements[j].mask & child.occupied) == 0;
+    }
+    return n;
+}
+
+// True when the player to move in `pos` has a move that leaves no reply.
+bool HasKill(const Board& b, const Position& pos, std::uint16_t* scratch) {
+    const int n = GenerateMoves(b, pos, scratch);
+    for (int i = 0; i < n; ++i)
+        if (Replies(b, pos, scratch[i]) == 0) return true;
+    return false;
+}
+
+// Among the moves with the best key, one at random.
+int PickLowest(Player& p, int n, const int* key) {
+    int best = 1 << 30, ties = 0, pick = -1;
+    for (int i = 0; i < n; ++i) {
+        if (key[i] < best) {
+            best = key[i];
+            ties = 0;
+        }
+        if (key[i] == best && Next(p) % static_cast<unsigned>(++ties) == 0) pick = i;
+    }
+    return pick;
+}
+
+// Level 2 (shun = false) and the heuristic of 3 and 4 (shun = true): fewest
+// replies, a win at once first, and with shun no move after which the
+// opponent wins at once while another move avoids it.
+int Heuristic(Player& p, const Position& pos, int n, bool shun, const int* allowed) {
+    const Board& b = *p.board;
+    static thread_local std::uint16_t scratch[kMaxPlacements];
+    static thread_local int key[kMaxPlacements];
+    for (int i = 0; i < n; ++i) {
+        key[i] = Replies(b, pos, p.moves[i]);
+        if (key[i] == 0) return p.moves[i];
+        if (allowed && !allowed[i]) key[i] += 1 << 20;
+    }
+    if (shun) {
+        // The opponent's kills are looked for among the likeliest moves only:
+        // a full check of every move costs too much on an open board.
+        int idx[kMaxPlacements];
+        for (int i = 0; i < n; ++i) idx[i] = i;
+        std::sort(idx, idx + n, [&](int x, int y) { return key[x] < key[y]; });
+        const int look = std::min(n, 60);
+        for (int j = 0; j < look; ++j) {
+            const int i = idx[j];
+            Position child = pos;
+            DoMove(b, child, p.moves[i]);
+            if (HasKill(b, child, scratch)) key[i] += 1 << 16;
+        }
+        for (int j = look; j < n; ++j) key[idx[j]] += 1 << 15;  // unchecked
+    }
+    const int i = PickLowest(p, n, key);
+    return p.moves[i];
+}
+
+Limits Budget(std::int64_t nodes, double seconds, const Limits* outer) {
+    Limits l;
+    if (outer) l = *outer;
+    l.nodes = nodes;
+    l.seconds = seconds;
+    return l;
+}
+
+}  // namespace
+
+void PlayerInit(Player& p, const Board& b, int level, int threads) {
+    p.board = &b;
+    p.level = level;
+    p.threads = std::clamp(threads, 1, kMaxThreads);
+    if (!p.tt.entries) TTInit(p.tt, std::size_t{32} << 20);
+    for (int t = 0; t < p.threads; ++t) {
+        if (!p.searchers[t]) p.searchers[t] = new Searcher;
+        SearcherInit(*p.searchers[t], b, &p.tt);
+    }
+}
+
+void PlayerFree(Player& p) {
+    TTFree(p.tt);
+    for (Searcher*& s : p.searchers) {
+        delete s;
+        s = nullptr;
+    }
+}
+
+void PlayerSeed(Player& p, unsigned seed) { p.seed = seed; }
+
+int ChooseMove(Player& p, const Position& pos, const Limits* limits) {
+    const Board& b = *p.board;
+    const int n = GenerateMoves(b, pos, p.moves);
+    if (n == 0) return -1;
+    if (p.level <= 1) {
+        for (int i = 0; i < n; ++i)
+            if (Replies(b, pos, p.moves[i]) == 0) return p.moves[i];
+        return p.moves[Next(p) % static_cast<unsigned>(n)];
+    }
+    if (p.level == 2) return Heuristic(p, pos, n, false, nullptr);
+    if (p.level == 3) {
+        if (PoolCount(pos) <= 7) {
+            TTClear(p.tt);
+            const Result r = Solve(*p.searchers[0], pos, Budget(kLevel3Nodes, kLevel3Seconds, limits));
+            if (r.value != kUnknown) return r.best;
+        }
+        return Heuristic(p, pos, n, true, nullptr);
+    }
+    const Advice a = BestAdvice(p, pos, limits);
+    return a.move;
+}
+
+Advice BestAdvice(Player& p, const Position& pos, const Limits* limits) {
+    const Board& b = *p.board;
+    Advice a;
+    const int n = GenerateMoves(b, pos, p.moves);
+    if (n == 0) {
+        a.value = EncodeLoss(PoolCount(pos));
+        return a;
+    }
+    const Limits l = Budget(kLevel4Nodes, kLevel4Seconds, limits);
+    const Result r = SolveParallel(p.searchers, p.threads, b, p.tt, pos, l);
+    if (r.value != kUnknown) {
+        a.move = r.best;
+        a.value = r.value;
+        return a;
+    }
+    // Unproven: the heuristic.
+    a.move = Heuristic(p, pos, n, true, nullptr);
+    return a;
+}
+
+}  // namespace tessra::wedgora

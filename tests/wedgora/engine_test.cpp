@@ -1,0 +1,227 @@
+// The engine against a plain exhaustive minimax on a character grid (no
+// pruning, no table, its own move generation), and its board set-up.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "model/pieces.h"
+#include "wedgora/engine.h"
+
+namespace tessra::wedgora {
+namespace {
+
+const char* const kBoards[] = {"6X10", "5X12", "4X15", "3X20", "5X13", "8X8", "8X15"};
+
+// The minimax's own world: a grid of '.' free and '#' taken, and a pool.
+struct Plain {
+    int rows, cols;
+    char cell[8][20];
+    bool inPool[kPieces];
+};
+
+Plain FromEngine(const Board& b, const Position& pos) {
+    Plain g{b.rows, b.cols, {}, {}};
+    for (int r = 0; r < b.rows; ++r)
+        for (int c = 0; c < b.cols; ++c) {
+            const int i = b.cellIndex[r][c];
+            g.cell[r][c] = i < 0 || (pos.occupied >> i & 1) ? '#' : '.';
+        }
+    for (int p = 0; p < kPieces; ++p) g.inPool[p] = pos.pool >> p & 1;
+    return g;
+}
+
+bool Stamp(Plain& g, char letter, int rot, int row, int col, char code) {
+    for (const Offset& o : kShape[letter - 'a'][rot - 1]) {
+        const int r = row + o.dr, c = col + o.dc;
+        if (r < 0 || r >= g.rows || c < 0 || c >= g.cols) return false;
+        if (code == '#' && g.cell[r][c] != '.') return false;
+    }
+    for (const Offset& o : kShape[letter - 'a'][rot - 1]) g.cell[row + o.dr][col + o.dc] = code;
+    return true;
+}
+
+long minimaxNodes = 0;
+constexpr long kMinimaxCap = 40'000;  // beyond it a sample is skipped
+
+// Value for the player to move, in the engine's encoding.
+int Minimax(Plain& g) {
+    if (++minimaxNodes > kMinimaxCap) return 0;  // the caller drops the sample
+    static const char kMirror[kPieces] = {0, 0, 0, 0, 0, 'r', 0, 't', 'u', 'v', 'w', 'x'};
+    int left = 0;
+    for (bool b : g.inPool) left += b;
+    int best = -1000;
+    for (int p = 0; p < kPieces; ++p) {
+        if (!g.inPool[p]) continue;
+        const char letters[2] = {static_cast<char>('a' + p), kMirror[p]};
+        for (char letter : letters) {
+            if (!letter) continue;
+            for (int rot = 1; rot <= 4; ++rot)
+                for (int row = 0; row < g.rows; ++row)
+                    for (int col = 0; col < g.cols; ++col) {
+                        if (!Stamp(g, letter, rot, row, col, '#')) continue;
+                        g.inPool[p] = false;
+                        const int v = -Minimax(g);
+                        g.inPool[p] = true;
+                        Stamp(g, letter, rot, row, col, '.');
+                        if (v > best) best = v;
+                    }
+        }
+    }
+    return best == -1000 ? EncodeLoss(left) : best;
+}
+
+struct EngineTest : ::testing::Test {
+    static Board board;
+    static TT tt;
+    static Searcher searcher;
+    static void SetUpTestSuite() { TTInit(tt, std::size_t{16} << 20); }
+    static void TearDownTestSuite() { TTFree(tt); }
+};
+Board EngineTest::board;
+TT EngineTest::tt;
+Searcher EngineTest::searcher;
+
+TEST_F(EngineTest, ExactValueMatchesPlainMinimaxOnEveryBoard) {
+    int won = 0, lost = 0, withTable = 0;
+    for (const char* name : kBoards) {
+        ASSERT_TRUE(SetupCatalogueBoard(board, name)) << name;
+        SearcherInit(searcher, board, &tt);
+        unsigned seed = 7u + static_cast<unsigned>(std::strlen(name)) * 131u + name[0];
+        // From 7 pieces left on the table takes part.
+        for (int left : {1, 2, 3, 4, 5, 6, 7, 8})
+            for (int k = 0; k < (left >= 7 ? 40 : 6); ++k) {
+                Position pos;
+                if (!RandomPosition(board, left, &seed, &pos)) continue;
+                std::uint16_t open[kMaxPlacements];
+                if (left >= 7 && GenerateMoves(board, pos, open) > 32) continue;  // too big a tree
+                TTClear(tt);
+                Plain g = FromEngine(board, pos);
+                minimaxNodes = 0;
+                const int expected = Minimax(g);
+                if (minimaxNodes > kMinimaxCap) continue;
+                if (left >= 7) ++withTable;
+                const Result r = Solve(searcher, pos, Limits{});
+                ASSERT_EQ(r.value, expected) << name << " left " << left << " sample " << k;
+                const Result wl = Solve(searcher, pos, Limits{}, true);
+                ASSERT_EQ(IsWin(wl.value), IsWin(expected)) << name << " left " << left;
+                (IsWin(expected) ? won : lost) += 1;
+                if (r.best < 0) {
+                    std::uint16_t moves[kMaxPlacements];
+                    EXPECT_EQ(GenerateMoves(board, pos, moves), 0);
+                    continue;
+                }
+                // The move it names achieves the value.
+                ASSERT_TRUE(Fits(board, pos, r.best));
+                Position child = pos;
+                DoMove(board, child, r.best);
+                Plain h = FromEngine(board, child);
+                minimaxNodes = -kMinimaxCap;  // no cap: the position's own tree is smaller
+                EXPECT_EQ(-Minimax(h), expected) << name << " left " << left << " sample " << k;
+            }
+    }
+    EXPECT_GT(withTable, 20);
+    EXPECT_GT(won, 20);
+    EXPECT_GT(lost, 20);
+}
+
+TEST_F(EngineTest, EveryMoveValueMatchesPlainMinimax) {
+    ASSERT_TRUE(SetupCatalogueBoard(board, "8X8"));
+    SearcherInit(searcher, board, &tt);
+    unsigned seed = 99;
+    for (int k = 0; k < 4; ++k) {
+        Position pos;
+        if (!RandomPosition(board, 5, &seed, &pos)) continue;
+        std::uint16_t moves[kMaxPlacements];
+        int values[kMaxPlacements];
+        const int n = SolveMoves(searcher, pos, Limits{}, moves, values);
+        for (int i = 0; i < n; ++i) {
+            Position child = pos;
+            DoMove(board, child, moves[i]);
+            Plain g = FromEngine(board, child);
+            ASSERT_EQ(values[i], -Minimax(g));
+        }
+    }
+}
+
+TEST_F(EngineTest, FirstMovesAndSymmetriesOfTheBoards) {
+    std::uint16_t moves[kMaxPlacements];
+    ASSERT_TRUE(SetupCatalogueBoard(board, "6X10"));
+    EXPECT_EQ(GenerateMoves(board, Position{}, moves), 2056);
+    EXPECT_EQ(board.symmetryCount, 4);
+    const bool none[8][20] = {};
+    ASSERT_TRUE(SetupBoard(board, 8, 8, none));
+    EXPECT_EQ(GenerateMoves(board, Position{}, moves), 2308);
+    EXPECT_EQ(board.symmetryCount, 8);
+    ASSERT_TRUE(SetupCatalogueBoard(board, "8X8"));  // the centre holes keep all eight
+    EXPECT_EQ(board.symmetryCount, 8);
+    EXPECT_EQ(board.cellCount, 60);
+    ASSERT_TRUE(SetupCatalogueBoard(board, "8X15"));
+    EXPECT_EQ(board.cellCount, 60);
+    for (const char* name : kBoards) {
+        ASSERT_TRUE(SetupCatalogueBoard(board, name));
+        // Every symmetry maps each placement onto one of the same piece.
+        for (int s = 0; s < board.symmetryCount; ++s)
+            for (int i = 0; i < board.placementCount; ++i) {
+                const int j = board.symPlacement[s][i];
+                ASSERT_NE(j, kNoMove) << name;
+                EXPECT_EQ(board.placements[j].piece, board.placements[i].piece);
+            }
+    }
+    EXPECT_FALSE(SetupCatalogueBoard(board, "7X7"));
+}
+
+TEST_F(EngineTest, PlacementsParseAndIllegalOnesAreRefused) {
+    ASSERT_TRUE(SetupCatalogueBoard(board, "6X10"));
+    Position pos;
+    char why[160];
+    ASSERT_TRUE(ParsePlacements(board, "b:1:0:0 a:1:2:1 r:2:3:6", &pos, why, sizeof why)) << why;
+    EXPECT_EQ(PoolCount(pos), 9);
+    EXPECT_EQ(__builtin_popcountll(pos.occupied), 15);
+    ASSERT_TRUE(ParsePlacements(board, "", &pos, why, sizeof why));
+    EXPECT_EQ(pos.pool, kFullPool);
+    const struct {
+        const char* text;
+        const char* reason;
+    } bad[] = {
+        {"b:1:0:0 b:2:1:0", "twice"},
+        {"f:1:2:2 r:1:4:4", "twice"},  // a piece and its mirror image are one piece
+        {"b:1:0:0 d:1:0:4", "overlaps"},
+        {"b:1:0:6", "leaves the board"},
+        {"a:1:0:1", "leaves the board"},
+        {"m:1:2:2", "no piece"},
+        {"s:1:2:2", "no piece"},
+        {"b:5:0:0", "no piece"},
+        {"b:1:0", "malformed"},
+        {"b:1:0:0x", "malformed"},
+    };
+    for (const auto& c : bad) {
+        EXPECT_FALSE(ParsePlacements(board, c.text, &pos, why, sizeof why)) << c.text;
+        EXPECT_NE(std::string(why).find(c.reason), std::string::npos) << c.text << ": " << why;
+    }
+    ASSERT_TRUE(SetupCatalogueBoard(board, "8X8"));
+    EXPECT_FALSE(ParsePlacements(board, "b:2:0:3", &pos, why, sizeof why));  // over the centre holes
+    EXPECT_NE(std::string(why).find("hole"), std::string::npos);
+}
+
+TEST_F(EngineTest, NodeBudgetStopsTheSearchWithoutAValue) {
+    ASSERT_TRUE(SetupCatalogueBoard(board, "6X10"));
+    SearcherInit(searcher, board, &tt);
+    TTClear(tt);
+    Limits l;
+    l.nodes = 20000;
+    const Result r = Solve(searcher, Position{}, l);
+    EXPECT_EQ(r.value, kUnknown);
+    EXPECT_LT(r.nodes, 20000 + 5000);
+}
+
+TEST_F(EngineTest, ValueEncodingKeepsAnEmptyPoolApart) {
+    EXPECT_TRUE(IsWin(EncodeWin(0)));
+    EXPECT_FALSE(IsWin(EncodeLoss(0)));
+    EXPECT_EQ(ScoreOf(EncodeWin(0)), 0);
+    EXPECT_EQ(ScoreOf(EncodeLoss(3)), 3);
+    EXPECT_EQ(-EncodeWin(4), EncodeLoss(4));
+}
+
+}  // namespace
+}  // namespace tessra::wedgora
