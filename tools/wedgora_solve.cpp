@@ -283,11 +283,11 @@ void RootMoves() {
     const int ns = StartSymmetries(start, syms);
     static int list[kMaxPlace];
     const int n = OrderedMoves(start, list);
-    std::vector<char> seen(board.n, 0);
+    std::vector<char> seen(board.placementCount, 0);
     for (int k = 0; k < n; ++k) {
         const int m = list[k];
         bool dup = false;
-        for (int s = 0; s < ns && !dup; ++s) dup = seen[board.placeSym[syms[s]][m]];
+        for (int s = 0; s < ns && !dup; ++s) dup = seen[board.symPlacement[syms[s]][m]];
         if (dup) continue;
         seen[m] = 1;
         roots.push_back(m);
@@ -299,7 +299,7 @@ bool LoadCheckpoint() {
     FILE* f = std::fopen(opt.checkpoint, "r");
     if (!f) {  // a new run: the header first
         if (!(f = std::fopen(opt.checkpoint, "w"))) return false;
-        std::fprintf(f, "board %s\nstart %s\n", board.name, opt.start);
+        std::fprintf(f, "board %s\nstart %s\n", boardName, opt.start);
         return std::fclose(f) == 0;
     }
     std::fclose(f);
@@ -309,7 +309,7 @@ bool LoadCheckpoint() {
         std::fprintf(stderr, "%s\n", err);
         return false;
     }
-    if (std::strcmp(cp.board, board.name) != 0 || cp.startPos.occ != start.occ || cp.startPos.used != start.used) {
+    if (std::strcmp(cp.board, boardName) != 0 || cp.startPos.occupied != start.occupied || cp.startPos.pool != start.pool) {
         std::fprintf(stderr, "%s: a checkpoint of another board or position\n", opt.checkpoint);
         return false;
     }
@@ -328,13 +328,13 @@ void PrintResult() {
     if (result.outcome == 1) {
         Name(result.first, m, sizeof m);
         std::printf("result: first player wins with %s\n", m);
-        for (int i = 0; i < board.rm; ++i) {
+        for (int i = 0; i < board.rows; ++i) {
             std::printf("  ");
-            for (int j = 0; j < board.cm; ++j) {
-                const int k = board.cellOf[i][j];
+            for (int j = 0; j < board.cols; ++j) {
+                const int k = board.cellIndex[i][j];
                 std::printf("%c", k < 0                                  ? '#'
-                                  : (board.mask[result.first] >> k & 1) ? 'X'
-                                  : (start.occ >> k & 1)                ? 'o'
+                                  : (board.placements[result.first].mask >> k & 1) ? 'X'
+                                  : (start.occupied >> k & 1)                ? 'o'
                                                                         : '.');
             }
             std::printf("\n");
@@ -380,7 +380,7 @@ void Speed() {
             }
             plain.push_back(std::chrono::duration<double>(Clock::now() - a).count());
             plainNodes += pn;
-            std::printf("  %d left: %s  fast %.3f s (%llu)  plain %.3f s (%llu)%s  [%s]\n", pos.Left(), w1 ? "win " : "loss",
+            std::printf("  %d left: %s  fast %.3f s (%llu)  plain %.3f s (%llu)%s  [%s]\n", Left(pos), w1 ? "win " : "loss",
                         fast.back(), (unsigned long long)st.nodes, plain.back(), (unsigned long long)pn,
                         w1 == w2 ? "" : "  DISAGREE", line.c_str());
             std::fflush(stdout);
@@ -393,7 +393,7 @@ void Speed() {
         for (double x : fast) ft += x;
         for (double x : plain) pt += x;
         std::printf("%s %d pieces left: median fast %.3f s, plain %.3f s, ratio %.1f; %.2f M positions/s fast, %.2f plain\n",
-                    board.name, 12 - placed - __builtin_popcount(start.used), median(fast), median(plain),
+                    boardName, Left(start) - placed, median(fast), median(plain),
                     median(plain) / median(fast), fastNodes / ft / 1e6, plainNodes / pt / 1e6);
     }
 }
@@ -527,7 +527,7 @@ int main(int argc, char** argv) {
     }
     if (!opt.board || !SetUp(opt.board, opt.full)) return Usage();
     if (!ParseLine(opt.start, &start)) {
-        std::fprintf(stderr, "not a position on %s: %s\n", board.name, opt.start);
+        std::fprintf(stderr, "not a position on %s: %s\n", boardName, opt.start);
         return 2;
     }
     if (opt.speed) {
@@ -544,14 +544,14 @@ int main(int argc, char** argv) {
     }
 
     TableSize(opt.tableLog);
-    std::snprintf(result.board, sizeof result.board, "%s", board.name);
+    std::snprintf(result.board, sizeof result.board, "%s", boardName);
     std::snprintf(result.start, sizeof result.start, "%s", opt.start);
     result.startPos = start;
     RootMoves();
     givenRefuted.assign(roots.size(), 0);
     if (!LoadCheckpoint()) return 2;
-    std::printf("%s: %d placements, %d symmetries, %d first moves to try, %d threads, %d ranks\n", board.name,
-                board.n, board.nSym, int(roots.size()), opt.threads, ranks);
+    std::printf("%s: %d placements, %d symmetries, %d first moves to try, %d threads, %d ranks\n", boardName,
+                board.placementCount, board.symmetryCount, int(roots.size()), opt.threads, ranks);
     t0 = Clock::now();
     {
         std::lock_guard<std::mutex> lock(mu);

@@ -47,17 +47,17 @@ void Load() {
 
 std::string Layout() {
     std::string s;
-    for (int i = 0; i < board.rm; ++i) {
+    for (int i = 0; i < board.rows; ++i) {
         if (i) s += '|';
-        for (int j = 0; j < board.cm; ++j) s += board.cellOf[i][j] < 0 ? '#' : '.';
+        for (int j = 0; j < board.cols; ++j) s += board.cellIndex[i][j] < 0 ? '#' : '.';
     }
     return s;
 }
 
 // The placement that symmetry s maps onto idx.
 int Preimage(int s, int idx) {
-    for (int k = 0; k < board.n; ++k)
-        if (board.placeSym[s][k] == idx) return k;
+    for (int k = 0; k < board.placementCount; ++k)
+        if (board.symPlacement[s][k] == idx) return k;
     return -1;
 }
 
@@ -86,8 +86,8 @@ bool BookMove(const char* boardName, const char* placements, char* out, int outS
         played[count++] = idx;
     }
     int move = -1;
-    for (int s = 0; s < board.nSym && move < 0; ++s) {
-        const auto image = [&](int k) { return board.placeSym[s][played[k]]; };
+    for (int s = 0; s < board.symmetryCount && move < 0; ++s) {
+        const auto image = [&](int k) { return board.symPlacement[s][played[k]]; };
         for (const Line& l : block->lines) {
             if (count == 0 && l.kind == 'f') move = Parse(l.a.c_str());
             else if (count == 1 && l.kind == 'r' && Parse(l.a.c_str()) == image(0)) move = Preimage(s, Parse(l.b.c_str()));

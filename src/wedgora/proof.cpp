@@ -15,6 +15,70 @@ namespace tessra::wsolve {
 
 namespace {
 
+// ---- the plain search ----
+//
+// Deliberately the simplest sound search: every placement of the board
+// tried in order at every node, no ordering, no symmetry, no move lists;
+// only a table of its own, so that a proof's leaves settle in reasonable
+// time. It shares nothing with the engine's search but the board.
+
+// One entry in two words: the second carries the pool and the value, the
+// first the covered cells xor the second, so a torn write from another
+// thread never reads back as a match.
+struct Slot {
+    std::atomic<uint64_t> a, b;
+};
+Slot* plainSlot = nullptr;
+uint64_t plainMask = 0;
+constexpr int kWays = 4;
+constexpr int kPlainTableFrom = 3;  // fewer pieces left: searching beats looking up
+
+inline Slot* Bucket(uint64_t occ, int pool) {
+    uint64_t h = occ * 0x9E3779B97F4A7C15ull ^ uint64_t(pool) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return plainSlot + ((h ^ (h >> 32)) & plainMask) * kWays;
+}
+
+// b: bits 0..11 pool, bit 12 set, bit 13 value, bits 16..19 pieces left.
+int Probe(uint64_t occ, int pool) {
+    Slot* s = Bucket(occ, pool);
+    for (int w = 0; w < kWays; ++w) {
+        const uint64_t b = s[w].b.load(std::memory_order_relaxed);
+        const uint64_t a = s[w].a.load(std::memory_order_relaxed);
+        if ((b & 0x1fff) == (uint64_t(pool) | 0x1000) && (a ^ b) == occ) return int(b >> 13 & 1);
+    }
+    return -1;
+}
+
+void Store(uint64_t occ, int pool, int left, bool win) {
+    Slot* s = Bucket(occ, pool);
+    int victim = 0, low = 99;
+    for (int w = 0; w < kWays; ++w) {
+        const uint64_t b = s[w].b.load(std::memory_order_relaxed);
+        const int l = (b & 0x1000) ? int(b >> 16 & 15) : -1;
+        if (l < low) low = l, victim = w;
+    }
+    const uint64_t b = uint64_t(pool) | 0x1000 | uint64_t(win) << 13 | uint64_t(left) << 16;
+    s[victim].b.store(b, std::memory_order_relaxed);
+    s[victim].a.store(occ ^ b, std::memory_order_relaxed);
+}
+
+bool PlainRec(uint64_t occ, int pool, int left, uint64_t* nodes) {
+    ++*nodes;
+    if (left >= kPlainTableFrom) {
+        const int v = Probe(occ, pool);
+        if (v >= 0) return v;
+    }
+    bool win = false;
+    for (int i = 0; i < board.placementCount && !win; ++i) {
+        const wedgora::Placement& p = board.placements[i];
+        if ((pool >> p.piece & 1) && !(occ & p.mask)) win = !PlainRec(occ | p.mask, pool & ~(1 << p.piece), left - 1, nodes);
+    }
+    if (left >= kPlainTableFrom) Store(occ, pool, left, win);
+    return win;
+}
+
 bool ReadMoves(const char* text, int* out, int count) {
     char token[32];
     int used;
@@ -27,6 +91,22 @@ bool ReadMoves(const char* text, int* out, int count) {
 }
 
 }  // namespace
+
+void PlainTableSize(int log2Entries) {
+    delete[] plainSlot;
+    const uint64_t entries = uint64_t{1} << log2Entries;
+    plainSlot = new Slot[entries];
+    for (uint64_t i = 0; i < entries; ++i) {
+        plainSlot[i].a.store(0, std::memory_order_relaxed);
+        plainSlot[i].b.store(0, std::memory_order_relaxed);
+    }
+    plainMask = entries / kWays - 1;
+}
+
+bool PlainWin(const Position& pos, uint64_t* nodes) {
+    if (!plainSlot) PlainTableSize(20);
+    return PlainRec(pos.occupied, pos.pool, Left(pos), nodes);
+}
 
 void FactLine(const Fact& f, char* out, int size) {
     char m[24], r[24], a[24];
@@ -71,7 +151,7 @@ bool ReadProof(const char* path, Proof* p, char* err, int errSize) {
                 const bool full = len > 5 && std::strcmp(name + len - 5, "-full") == 0;
                 if (full) name[len - 5] = 0;
                 ok = SetUp(name, full);
-                std::snprintf(p->board, sizeof p->board, "%s", board.name);
+                std::snprintf(p->board, sizeof p->board, "%s", boardName);
             }
             haveBoard = ok;
         } else if (std::strcmp(word, "start") == 0) {
@@ -126,10 +206,8 @@ bool WriteProof(const char* path, const Proof& p) {
 
 int StartSymmetries(const Position& start, int* syms) {
     int n = 0;
-    for (int s = 0; s < board.nSym; ++s) {
-        uint64_t m = 0;
-        for (uint64_t x = start.occ; x; x &= x - 1) m |= uint64_t{1} << board.cellSym[s][__builtin_ctzll(x)];
-        if (m == start.occ) syms[n++] = s;
+    for (int s = 0; s < board.symmetryCount; ++s) {
+        if (MapCells(s, start.occupied) == start.occupied) syms[n++] = s;
     }
     return n;
 }
@@ -182,7 +260,7 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose) {
             int fact = -1;
             for (int s = 0; s < ns && fact < 0; ++s)
                 for (int i = 0; i < p.nFacts && fact < 0; ++i)
-                    if (p.facts[i].kind == 'r' && p.facts[i].m == board.placeSym[syms[s]][m]) fact = i;
+                    if (p.facts[i].kind == 'r' && p.facts[i].m == board.symPlacement[syms[s]][m]) fact = i;
             Name(m, a, sizeof a);
             if (fact < 0) {
                 std::snprintf(line, sizeof line, "first move %s is not refuted", a);

@@ -28,9 +28,9 @@ TEST(WedgoraSolve, BoardsHaveTheirPlacementsAndSymmetries) {
                           {"5X13", false, 1404, 4}, {"8X15", false, 1439, 2}, {"3X20", false, 1236, 4}};
     for (const Case& c : cases) {
         ASSERT_TRUE(wsolve::SetUp(c.name, c.full)) << c.name;
-        EXPECT_EQ(board.n, c.placements) << board.name;
-        EXPECT_EQ(board.nSym, c.symmetries) << board.name;
-        EXPECT_EQ(board.nCells, c.full ? 64 : 60) << board.name;
+        EXPECT_EQ(board.placementCount, c.placements) << boardName;
+        EXPECT_EQ(board.symmetryCount, c.symmetries) << boardName;
+        EXPECT_EQ(board.cellCount, c.full ? 64 : 60) << boardName;
     }
     EXPECT_FALSE(wsolve::SetUp("7X9", false));
 }
@@ -38,7 +38,7 @@ TEST(WedgoraSolve, BoardsHaveTheirPlacementsAndSymmetries) {
 TEST(WedgoraSolve, NamesReadBackAndBadPositionsAreRefused) {
     ASSERT_TRUE(wsolve::SetUp("8X8", false));
     char name[24];
-    for (int i = 0; i < board.n; ++i) {
+    for (int i = 0; i < board.placementCount; ++i) {
         Name(i, name, sizeof name);
         ASSERT_EQ(Parse(name), i) << name;
     }
@@ -48,7 +48,7 @@ TEST(WedgoraSolve, NamesReadBackAndBadPositionsAreRefused) {
     EXPECT_FALSE(ParseLine("b:1:0:0 a:1:1:0", &pos));  // on top of another
     EXPECT_FALSE(ParseLine("m:1:0:0", &pos));          // no such piece
     EXPECT_TRUE(ParseLine("b:1:0:0 a:1:2:1", &pos));
-    EXPECT_EQ(pos.Left(), 10);
+    EXPECT_EQ(Left(pos), 10);
 }
 
 // Straight from the rules: the player to move wins when some move leaves
@@ -84,8 +84,8 @@ TEST(WedgoraSolve, BothSearchesAgreeWithMinimaxOnEveryBoard) {
                 line += std::string(" ") + text;
                 pos = Play(pos, m);
             }
-            std::vector<int> all(board.n);
-            for (int i = 0; i < board.n; ++i) all[i] = i;
+            std::vector<int> all(board.placementCount);
+            for (int i = 0; i < board.placementCount; ++i) all[i] = i;
             const bool truth = Minimax(pos, all);
             SearchStats st;
             uint64_t nodes = 0;
