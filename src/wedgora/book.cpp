@@ -31,9 +31,9 @@ void Load() {
     blocks.clear();
     FILE* f = std::fopen(bookPath.c_str(), "r");
     if (!f) return;
-    char line[512], w[16], a[64], b[400];
+    char line[512], w[16], a[200], b[200];
     while (std::fgets(line, sizeof line, f)) {
-        const int n = std::sscanf(line, "%15s %63s %399s", w, a, b);
+        const int n = std::sscanf(line, "%15s %199s %199s", w, a, b);
         if (n < 2 || w[0] == '#') continue;
         if (!std::strcmp(w, "board")) blocks.push_back(Block{a, "", {}});
         else if (blocks.empty()) continue;
