@@ -488,6 +488,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: tessra-wedgora-solve BOARD [--full] [--start 'l:R:r:c ...'] [--threads N]\n"
                  "         [--checkpoint FILE] [--proof FILE] [--table LOG2] [--every SECONDS]\n"
+                 "         (--table: the shared table takes 2^LOG2 bytes; default 2^26)\n"
                  "       tessra-wedgora-solve BOARD --speed [COUNT]   (fast against plain search)\n"
                  "BOARD: 6X10 5X12 4X15 3X20 8X8 5X13 8X15; --full: the 8X8 without holes\n");
     return 2;

@@ -92,9 +92,9 @@ bool ReadMoves(const char* text, int* out, int count) {
 
 }  // namespace
 
-void PlainTableSize(int log2Entries) {
+void PlainTableSize(int log2Bytes) {
     delete[] plainSlot;
-    const uint64_t entries = uint64_t{1} << log2Entries;
+    const uint64_t entries = (uint64_t{1} << log2Bytes) / sizeof(Slot);
     plainSlot = new Slot[entries];
     for (uint64_t i = 0; i < entries; ++i) {
         plainSlot[i].a.store(0, std::memory_order_relaxed);

@@ -42,9 +42,9 @@ bool WriteProof(const char* path, const Proof& p);
 void FactLine(const Fact& f, char* out, int size);
 
 // The checker's reference: every placement tried in order at every node,
-// no ordering and no symmetry, a table of its own (2^log2Entries entries;
+// no ordering and no symmetry, a table of its own (2^log2Bytes bytes;
 // made at the first search when not sized). Safe for many threads.
-void PlainTableSize(int log2Entries);
+void PlainTableSize(int log2Bytes);
 bool PlainWin(const Position& pos, uint64_t* nodes);
 
 // Symmetries of the board that leave the start position as it is.
