@@ -1,6 +1,7 @@
 // tessra-bench's Wedgora side:
 //   --wedgora-value BOARD 'PLACEMENTS' [--level N]   value and best move of a position
-//   --wedgora-speed [BOARD] [--threads N]            positions/s, time to prove 8..12 left
+//   --wedgora-speed [BOARD] [--threads N] [--samples N] [--min-left N] [--max-left N]
+//                   [--win-loss] [--limit SECONDS]  positions/s, time to prove 8..12 left
 //   --wedgora-match BOARD A B ROUNDS                  level A against level B
 #include "wedgora_bench.h"
 
@@ -92,11 +93,16 @@ int Value(int argc, char** argv) {
 
 int Speed(int argc, char** argv) {
     const char* only = nullptr;
-    int threads = 1, samples = 9, maxLeft = 12;
+    int threads = 1, samples = 9, minLeft = 8, maxLeft = 12;
+    bool winLoss = false;
+    double limit = 0;
     for (int k = 2; k < argc; ++k) {
         if (!std::strcmp(argv[k], "--threads") && k + 1 < argc) threads = std::max(1, std::atoi(argv[++k]));
         else if (!std::strcmp(argv[k], "--samples") && k + 1 < argc) samples = std::max(1, std::atoi(argv[++k]));
         else if (!std::strcmp(argv[k], "--max-left") && k + 1 < argc) maxLeft = std::atoi(argv[++k]);
+        else if (!std::strcmp(argv[k], "--min-left") && k + 1 < argc) minLeft = std::atoi(argv[++k]);
+        else if (!std::strcmp(argv[k], "--win-loss")) winLoss = true;
+        else if (!std::strcmp(argv[k], "--limit") && k + 1 < argc) limit = std::atof(argv[++k]);
         else only = argv[k];
     }
     const char* names[] = {"6X10", "5X12", "4X15", "3X20", "5X13", "8X8", "8X15"};
@@ -108,10 +114,13 @@ int Speed(int argc, char** argv) {
     for (const char* name : names) {
         if (only && std::strcmp(only, name)) continue;
         SetupCatalogueBoard(board, name);
-        for (int left = 8; left <= maxLeft; ++left) {
+        for (int left = minLeft; left <= maxLeft; ++left) {
             unsigned seed = 12345u + static_cast<unsigned>(left);
             std::vector<double> times;
             long long nodes = 0;
+            int unproven = 0;
+            Limits lim;
+            lim.seconds = limit;
             double total = 0;
             for (int k = 0; k < samples; ++k) {
                 Position pos;
@@ -124,18 +133,20 @@ int Speed(int argc, char** argv) {
                 Result r;
                 if (threads == 1) {
                     SearcherInit(*searchers[0], board, &tt);
-                    r = Solve(*searchers[0], pos, Limits{});
+                    r = Solve(*searchers[0], pos, lim, winLoss);
                 } else {
-                    r = SolveParallel(searchers.data(), threads, board, tt, pos, Limits{});
+                    r = SolveParallel(searchers.data(), threads, board, tt, pos, lim, winLoss);
                 }
                 const double dt = NowSeconds() - t0;
                 times.push_back(dt);
+                unproven += r.value == kUnknown;
                 nodes += r.nodes;
                 total += dt;
             }
             std::sort(times.begin(), times.end());
-            std::printf("%s left %d threads %d median_s %.3f max_s %.3f positions_per_s %.0f\n", name, left,
-                        threads, times[times.size() / 2], times.back(), nodes / total);
+            std::printf("%s left %d %s threads %d median_s %.3f max_s %.3f positions_per_s %.0f unproven %d\n",
+                        name, left, winLoss ? "win-loss" : "exact", threads, times[times.size() / 2], times.back(),
+                        nodes / total, unproven);
             std::fflush(stdout);
         }
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "games/games.h"
+#include "games/opponent.h"
 #include "games/survival.h"
 #include "manual/holes.h"
 #include "manual/manual.h"
@@ -109,7 +110,9 @@ void DropFaultyPiece() {
     OLapChk();
 }
 
-void TwoPlayerStart() {
+void TwoPlayerStart() { WedgoraStart(SignIn); }
+
+void WedgoraStart(void (*signIn)()) {
     if (zF == 1 || zF == 2) {
         Goof("\"ESC\"ape Tenacians first", 1);
         return;
@@ -119,7 +122,8 @@ void TwoPlayerStart() {
         return;
     }
     zF = 3;
-    SignIn();
+    vsComputer = 0;
+    signIn();
     if (name1[0] == 0) std::strcpy(name1, "Z");
     if (name2[0] == 0) std::strcpy(name2, "z");
     pn = rand() % 2;

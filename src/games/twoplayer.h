@@ -5,6 +5,8 @@
 namespace tessra {
 
 void TwoPlayerStart();   // F3
+// F3's start with another sign-in (the computer's game signs in one player).
+void WedgoraStart(void (*signIn)());
 void RoundHint();        // the end-of-round hint (Redun case 6)
 void DropFaultyPiece();  // N on a faulty piece: it leaves stack and board
 

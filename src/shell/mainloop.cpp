@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "games/games.h"
+#include "games/opponent.h"
 #include "games/rugged.h"
 #include "games/survival.h"
 #include "games/twoplayer.h"
@@ -179,6 +180,8 @@ void Quit() {
         getch();
 }
 
+}  // namespace
+
 void NewKey() {
     if (zF == 0) {
         Beep(kNewBoardTones);
@@ -199,8 +202,10 @@ void NewKey() {
             if (zF == 3) DropFaultyPiece();  // the faulty piece does not count
         }
         if (zF == 3 || zF == 5) {
+            RoundEnding();
             zF = 6;
             WG();
+            MissedMoveHint();
         }
         Beep(kNewBoardTones);
         Holes(1);
@@ -224,6 +229,8 @@ void KeepKey() {
         WG();
     }
 }
+
+namespace {
 
 void EscKey() {
     if (zF == 0) {
@@ -251,7 +258,10 @@ void StartSearch() {
         return;
     }
     if (zF >= 3 && zF <= 5) {
-        Goof("Our vast expertise is currently unavailable", 2);
+        if (vsComputer == 1)
+            ComputerHint();
+        else
+            Goof("Our vast expertise is currently unavailable", 2);
         return;
     }
     if (cheat == 1) {
@@ -307,7 +317,7 @@ void ResumeStep() {
 void NormalKey(int kb) {
     if (const int i = IndexIn(kPieceKeys, kb); i >= 0 || kb == '/') {
         Man = static_cast<char>(kb == '/' ? 'l' : 'a' + i);
-        ManUall();
+        if (!ComputerSelection()) ManUall();
         return;
     }
     if (const int i = IndexIn(kRemoveKeys, kb); i >= 0) {
@@ -372,6 +382,7 @@ void ExtendedKey(int code) {
                 SolBrowse();
             return;
         case kF3: TwoPlayerStart(); return;
+        case kShiftF3: ComputerGameStart(); return;
         case kF4: SurvivalStart(); return;
         case kF5: RuggedShow(); return;
         case kF6:
@@ -414,6 +425,10 @@ void MainLoop() {
     while (quit != 0) {
         int t1 = 0;
         Show();
+        if (ComputerOnTurn()) {
+            ComputerTurn();
+            continue;
+        }
         IdleWaitBegins();
         while (kbhit() == 0) {
             signal(kSigInt, Ccfun);

@@ -16,5 +16,7 @@ void MainLoop();
 void ResumeStep();          // calls Auto() when a search is paused
 void NormalKey(int kb);     // upper-cased code
 void ExtendedKey(int code); // second code
+void NewKey();              // N
+void KeepKey();             // K
 
 }  // namespace tessra

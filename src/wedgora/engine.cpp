@@ -307,7 +307,7 @@ namespace {
 
 // From this many pieces in the pool on, a node sorts its moves by the number
 // of replies they leave; below, the count costs more than it saves.
-constexpr int kSortPool = 6;
+constexpr int kSortPool = 8;
 constexpr std::int64_t kCheckEvery = 4096;
 // Positions with fewer pieces in the pool are cheaper to search again than
 // to look up.
@@ -326,7 +326,8 @@ bool CheckLimits(Searcher& s) {
 struct Ply {
     std::uint64_t* mask;
     std::uint16_t* index;
-    int* seg;  // seg[p]..seg[p+1]: piece p's moves
+    std::uint8_t* piece;
+    int& count;
 };
 
 }  // namespace
@@ -335,80 +336,72 @@ struct SearchCore {
     Searcher& s;
     TT* tt;
 
-    Ply At(int ply) { return {s.mask[ply], s.list[ply], s.segment[ply]}; }
+    Ply At(int ply) { return {s.mask[ply], s.list[ply], s.piece[ply], s.count[ply]}; }
 
     // The child's list: the parent's moves that stay open after `m`.
     int Filter(int ply, std::uint64_t m, int piece) {
         Ply from = At(ply), to = At(ply + 1);
         int n = 0;
-        for (int p = 0; p < kPieces; ++p) {
-            to.seg[p] = n;
-            if (p == piece) continue;
-            for (int k = from.seg[p]; k < from.seg[p + 1]; ++k) {
-                const std::uint64_t x = from.mask[k];
-                to.mask[n] = x;
-                to.index[n] = from.index[k];
-                n += (x & m) == 0;
-            }
+        for (int k = 0, e = from.count; k < e; ++k) {
+            const std::uint64_t x = from.mask[k];
+            const int q = from.piece[k];
+            to.mask[n] = x;
+            to.index[n] = from.index[k];
+            to.piece[n] = static_cast<std::uint8_t>(q);
+            n += ((x & m) == 0) & (q != piece);
         }
-        to.seg[kPieces] = n;
+        to.count = n;
         return n;
     }
 
-    // Replies of the other pieces: the list but for the mover's own segment.
     static bool AnyReply(const Ply& at, std::uint64_t m, int piece) {
-        const std::uint64_t* x = at.mask;
-        for (int k = 0, e = at.seg[piece]; k < e; ++k)
-            if ((x[k] & m) == 0) return true;
-        for (int k = at.seg[piece + 1], e = at.seg[kPieces]; k < e; ++k)
-            if ((x[k] & m) == 0) return true;
+        for (int k = 0, e = at.count; k < e; ++k)
+            if ((at.mask[k] & m) == 0 && at.piece[k] != piece) return true;
         return false;
     }
 
     static int CountReplies(const Ply& at, std::uint64_t m, int piece) {
-        const std::uint64_t* x = at.mask;
         int n = 0;
-        for (int k = 0, e = at.seg[piece]; k < e; ++k) n += (x[k] & m) == 0;
-        for (int k = at.seg[piece + 1], e = at.seg[kPieces]; k < e; ++k) n += (x[k] & m) == 0;
+        for (int k = 0, e = at.count; k < e; ++k) n += ((at.mask[k] & m) == 0) & (at.piece[k] != piece);
         return n;
-    }
-
-    static int PieceOfSlot(const int* seg, int k) {
-        int p = 0;
-        while (seg[p + 1] <= k) ++p;
-        return p;
     }
 
     // Moves in search order: the table's move first, then (high in the tree)
     // fewest replies first. Writes slot numbers of the ply's list.
-    int Order(int ply, int n, int ttBest, int pool, std::uint16_t* order) {
+    int Order(int ply, int ttBest, int pool, std::uint16_t* order) {
         Ply at = At(ply);
+        const int n = at.count;
         int first = -1;
         for (int k = 0; k < n && ttBest != kNoMove; ++k)
             if (at.index[k] == ttBest) first = k;
         if (pool >= kSortPool) {
             std::uint32_t* key = s.sortKey;
-            int p = 0;
             for (int k = 0; k < n; ++k) {
-                while (at.seg[p + 1] <= k) ++p;
-                const int replies = k == first ? 0 : 1 + CountReplies(at, at.mask[k], p);
+                const int replies = k == first ? 0 : 1 + CountReplies(at, at.mask[k], at.piece[k]);
                 key[k] = static_cast<std::uint32_t>(replies) << 12 | static_cast<std::uint32_t>(k);
             }
             std::sort(key, key + n);
             for (int k = 0; k < n; ++k) order[k] = static_cast<std::uint16_t>(key[k] & 0xFFF);
             return n;
         }
+        // Low in the tree: the table's move, then the move that last cut
+        // off a sibling here.
+        int second = -1;
+        const int killer = s.killer[ply];
+        for (int k = 0; k < n && killer != kNoMove; ++k)
+            if (at.index[k] == killer && k != first) second = k;
         int m = 0;
         if (first >= 0) order[m++] = static_cast<std::uint16_t>(first);
+        if (second >= 0) order[m++] = static_cast<std::uint16_t>(second);
         for (int k = 0; k < n; ++k)
-            if (k != first) order[m++] = static_cast<std::uint16_t>(k);
+            if (k != first && k != second) order[m++] = static_cast<std::uint16_t>(k);
         return m;
     }
 
     int Node(int ply, std::uint64_t occ, std::uint16_t pool, int alpha, int beta) {
         if (++s.nodes >= s.nextCheck && CheckLimits(s)) return 0;
         Ply at = At(ply);
-        const int n = at.seg[kPieces];
+        const int n = at.count;
         const int p = __builtin_popcount(pool);
         if (n == 0) return EncodeLoss(p);
         const int hi = EncodeWin(p - 1);
@@ -432,16 +425,11 @@ struct SearchCore {
         }
 
         // A move that leaves no reply wins with the most pieces there can be.
-        {
-            int piece = 0;
-            for (int k = 0; k < n; ++k) {
-                while (at.seg[piece + 1] <= k) ++piece;
-                if (!AnyReply(at, at.mask[k], piece)) {
-                    if (useTT) Store(*tt, occ, pool, hi, hi, at.index[k], 0);
-                    return hi;
-                }
+        for (int k = 0; k < n; ++k)
+            if (!AnyReply(at, at.mask[k], at.piece[k])) {
+                if (useTT) Store(*tt, occ, pool, hi, hi, at.index[k], 0);
+                return hi;
             }
-        }
         // Without one, a win leaves at least two pieces fewer; with two in
         // the pool the opponent places the last.
         if (p == 2) return lo;
@@ -451,11 +439,11 @@ struct SearchCore {
         const std::int64_t nodes0 = s.nodes;
         const int alpha0 = alpha;
         std::uint16_t* order = s.order[ply];
-        const int count = Order(ply, n, ttBest, p, order);
+        const int count = Order(ply, ttBest, p, order);
         int best = -1000, bestMove = kNoMove;
         for (int i = 0; i < count; ++i) {
             const int k = order[i];
-            const int piece = PieceOfSlot(at.seg, k);
+            const int piece = at.piece[k];
             const std::uint64_t m = at.mask[k];
             const std::uint16_t move = at.index[k];
             Filter(ply, m, piece);
@@ -467,13 +455,16 @@ struct SearchCore {
                 bestMove = move;
                 if (v > alpha) {
                     alpha = v;
-                    if (alpha >= beta) break;
+                    if (alpha >= beta) {
+                        s.killer[ply] = move;
+                        break;
+                    }
                 }
             }
         }
+        if (!useTT) return best;
         const std::int64_t spent = s.nodes - nodes0;
         const int work = spent <= 0 ? 0 : std::min(63, 64 - __builtin_clzll(static_cast<unsigned long long>(spent)));
-        if (!useTT) return best;
         if (best <= alpha0)
             Store(*tt, occ, pool, lo, best, bestMove, work);
         else if (best >= beta)
@@ -492,7 +483,6 @@ struct SearchCore {
         Ply at = At(0);
         int n = 0;
         for (int piece = 0; piece < kPieces; ++piece) {
-            at.seg[piece] = n;
             if (!(pos.pool >> piece & 1)) continue;
             for (int j = b.pieceFirst[piece]; j < b.pieceFirst[piece + 1]; ++j) {
                 if (b.placements[j].mask & pos.occupied) continue;
@@ -502,10 +492,11 @@ struct SearchCore {
                 if (dup) continue;
                 at.mask[n] = b.placements[j].mask;
                 at.index[n] = static_cast<std::uint16_t>(j);
+                at.piece[n] = static_cast<std::uint8_t>(piece);
                 ++n;
             }
         }
-        at.seg[kPieces] = n;
+        at.count = n;
         return n;
     }
 };
@@ -514,6 +505,7 @@ namespace {
 
 void Begin(Searcher& s, const Limits& limits) {
     s.limits = limits;
+    for (std::uint16_t& k : s.killer) k = kNoMove;
     s.nodes = 0;
     s.nextCheck = kCheckEvery;
     s.aborted = false;
@@ -538,7 +530,7 @@ int RootPass(SearchCore& core, const Position& pos, int count, std::uint16_t* or
     int best = -1000, bestAt = 0;
     for (int j = 0; j < count; ++j) {
         const int k = order[(j + s.rootShift) % count];
-        const int piece = SearchCore::PieceOfSlot(at.seg, k);
+        const int piece = at.piece[k];
         core.Filter(0, at.mask[k], piece);
         const int v = -core.Node(1, pos.occupied | at.mask[k],
                                  static_cast<std::uint16_t>(pos.pool & ~(1u << piece)), -beta, -alpha);
@@ -569,7 +561,7 @@ Result Solve(Searcher& s, const Position& pos, const Limits& limits, bool winLos
         return r;
     }
     std::uint16_t* order = s.order[0];
-    const int count = core.Order(0, n, kNoMove, kSortPool, order);
+    const int count = core.Order(0, kNoMove, kSortPool, order);
     // Win or loss first, then the score one step at a time: each test is a
     // null window, far cheaper than one search with the whole range, and
     // scores sit near zero, where the steps begin.

@@ -131,7 +131,7 @@ struct Result {
 };
 
 // One thread's search state: per-ply move lists, counters. Large (about
-// 640 KB): make it once (static or new, not on a thread's stack) and reuse
+// 680 KB): make it once (static or new, not on a thread's stack) and reuse
 // it. Each thread searches with its own Searcher.
 struct Searcher {
     const Board* board = nullptr;
@@ -141,13 +141,15 @@ struct Searcher {
     std::int64_t nextCheck = 0;
     double startSeconds = 0;
     bool aborted = false;
-    // Ply d: the moves open to the player on turn, grouped by piece
-    // (piece p owns slots segment[d][p] .. segment[d][p + 1]).
+    // Ply d: the count[d] moves open to the player on turn, as placement,
+    // its cells and its piece.
     std::uint64_t mask[kPieces + 1][kMaxPlacements];
     std::uint16_t list[kPieces + 1][kMaxPlacements];
-    int segment[kPieces + 1][kPieces + 1];
+    std::uint8_t piece[kPieces + 1][kMaxPlacements];
+    int count[kPieces + 1];
     std::uint16_t order[kPieces + 1][kMaxPlacements];
     std::uint32_t sortKey[kMaxPlacements];
+    std::uint16_t killer[kPieces + 1];  // per ply, the last move that cut off
     int rootShift = 0;  // a helper thread starts this far into the root's order
 };
 

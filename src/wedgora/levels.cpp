@@ -1,7 +1,7 @@
-// The levels: 1 takes a win it sees and otherwise plays at random; 2 leaves
-// the opponent the fewest replies; 3 also shuns moves that hand the opponent
-// a win at once, and plays exactly once few pieces are left; 4 plays exactly
-// wherever its budget proves the outcome, and like 3 before that.
+// The levels: 1 takes a win it sees and otherwise plays at random; 2 also
+// shuns moves that hand the opponent a win at once; 3 leaves the opponent the
+// fewest replies among those, and plays exactly once few pieces are left;
+// 4 plays exactly wherever its budget proves the outcome, and like 3 before.
 #include "wedgora/levels.h"
 
 #include <algorithm>
@@ -49,35 +49,55 @@ int PickLowest(Player& p, int n, const int* key) {
     return pick;
 }
 
-// Level 2 (shun = false) and the heuristic of 3 and 4 (shun = true): fewest
-// replies, a win at once first, and with shun no move after which the
-// opponent wins at once while another move avoids it.
-int Heuristic(Player& p, const Position& pos, int n, bool shun, const int* allowed) {
+// A move that leaves no reply wins at once; -1 when there is none.
+int Kill(const Board& b, const Position& pos, int n, const std::uint16_t* moves) {
+    for (int i = 0; i < n; ++i)
+        if (Replies(b, pos, moves[i]) == 0) return moves[i];
+    return -1;
+}
+
+// Level 2: a win at once, else at random among the moves after which the
+// opponent has none (looked for while the board is small enough to look).
+int SafeRandom(Player& p, const Position& pos, int n) {
+    const Board& b = *p.board;
+    if (const int k = Kill(b, pos, n, p.moves); k >= 0) return k;
+    static thread_local std::uint16_t scratch[kMaxPlacements];
+    static thread_local int key[kMaxPlacements];
+    constexpr int kLookBelow = 200;
+    for (int i = 0; i < n; ++i) {
+        key[i] = 0;
+        if (n >= kLookBelow) continue;
+        Position child = pos;
+        DoMove(b, child, p.moves[i]);
+        if (HasKill(b, child, scratch)) key[i] = 1;
+    }
+    return p.moves[PickLowest(p, n, key)];
+}
+
+// Levels 3 and 4 before the outcome is proven: a win at once, else the
+// fewest replies among the moves after which the opponent has no win at once.
+int Heuristic(Player& p, const Position& pos, int n) {
     const Board& b = *p.board;
     static thread_local std::uint16_t scratch[kMaxPlacements];
     static thread_local int key[kMaxPlacements];
+    static thread_local int idx[kMaxPlacements];
     for (int i = 0; i < n; ++i) {
         key[i] = Replies(b, pos, p.moves[i]);
         if (key[i] == 0) return p.moves[i];
-        if (allowed && !allowed[i]) key[i] += 1 << 20;
     }
-    if (shun) {
-        // The opponent's kills are looked for among the likeliest moves only:
-        // a full check of every move costs too much on an open board.
-        int idx[kMaxPlacements];
-        for (int i = 0; i < n; ++i) idx[i] = i;
-        std::sort(idx, idx + n, [&](int x, int y) { return key[x] < key[y]; });
-        const int look = std::min(n, 60);
-        for (int j = 0; j < look; ++j) {
-            const int i = idx[j];
-            Position child = pos;
-            DoMove(b, child, p.moves[i]);
-            if (HasKill(b, child, scratch)) key[i] += 1 << 16;
-        }
-        for (int j = look; j < n; ++j) key[idx[j]] += 1 << 15;  // unchecked
+    // The opponent's kills are looked for among the likeliest moves only:
+    // a full check of every move costs too much on an open board.
+    for (int i = 0; i < n; ++i) idx[i] = i;
+    std::sort(idx, idx + n, [&](int x, int y) { return key[x] < key[y]; });
+    const int look = std::min(n, 60);
+    for (int j = 0; j < look; ++j) {
+        const int i = idx[j];
+        Position child = pos;
+        DoMove(b, child, p.moves[i]);
+        if (HasKill(b, child, scratch)) key[i] += 1 << 16;
     }
-    const int i = PickLowest(p, n, key);
-    return p.moves[i];
+    for (int j = look; j < n; ++j) key[idx[j]] += 1 << 15;  // unchecked
+    return p.moves[PickLowest(p, n, key)];
 }
 
 Limits Budget(std::int64_t nodes, double seconds, const Limits* outer) {
@@ -96,7 +116,10 @@ void PlayerInit(Player& p, const Board& b, int level, int threads) {
     p.threads = std::clamp(threads, 1, kMaxThreads);
     if (!p.tt.entries) TTInit(p.tt, std::size_t{32} << 20);
     for (int t = 0; t < p.threads; ++t) {
-        if (!p.searchers[t]) p.searchers[t] = new Searcher;
+        if (!p.searchers[t]) {
+            p.searchers[t] = new Searcher;
+            p.ownsSearchers = true;
+        }
         SearcherInit(*p.searchers[t], b, &p.tt);
     }
 }
@@ -104,7 +127,7 @@ void PlayerInit(Player& p, const Board& b, int level, int threads) {
 void PlayerFree(Player& p) {
     TTFree(p.tt);
     for (Searcher*& s : p.searchers) {
-        delete s;
+        if (p.ownsSearchers) delete s;
         s = nullptr;
     }
 }
@@ -116,18 +139,16 @@ int ChooseMove(Player& p, const Position& pos, const Limits* limits) {
     const int n = GenerateMoves(b, pos, p.moves);
     if (n == 0) return -1;
     if (p.level <= 1) {
-        for (int i = 0; i < n; ++i)
-            if (Replies(b, pos, p.moves[i]) == 0) return p.moves[i];
+        if (const int k = Kill(b, pos, n, p.moves); k >= 0) return k;
         return p.moves[Next(p) % static_cast<unsigned>(n)];
     }
-    if (p.level == 2) return Heuristic(p, pos, n, false, nullptr);
+    if (p.level == 2) return SafeRandom(p, pos, n);
     if (p.level == 3) {
-        if (PoolCount(pos) <= 7) {
-            TTClear(p.tt);
+        if (PoolCount(pos) <= kLevel3Exact) {
             const Result r = Solve(*p.searchers[0], pos, Budget(kLevel3Nodes, kLevel3Seconds, limits));
             if (r.value != kUnknown) return r.best;
         }
-        return Heuristic(p, pos, n, true, nullptr);
+        return Heuristic(p, pos, n);
     }
     const Advice a = BestAdvice(p, pos, limits);
     return a.move;
@@ -149,7 +170,7 @@ Advice BestAdvice(Player& p, const Position& pos, const Limits* limits) {
         return a;
     }
     // Unproven: the heuristic.
-    a.move = Heuristic(p, pos, n, true, nullptr);
+    a.move = Heuristic(p, pos, n);
     return a;
 }
 

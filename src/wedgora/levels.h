@@ -14,7 +14,8 @@ constexpr int kMaxThreads = 16;
 constexpr std::int64_t kLevel3Nodes = 2'000'000;
 constexpr double kLevel3Seconds = 0.6;
 constexpr std::int64_t kLevel4Nodes = 20'000'000;
-constexpr double kLevel4Seconds = 1.8;
+constexpr double kLevel4Seconds = 1.6;
+constexpr int kLevel3Exact = 8;  // pieces left from which level 3 plays exactly
 
 struct Player {
     const Board* board = nullptr;
@@ -23,11 +24,13 @@ struct Player {
     unsigned seed = 1;
     TT tt;
     Searcher* searchers[kMaxThreads] = {};
+    bool ownsSearchers = false;
     std::uint16_t moves[kMaxPlacements];
     int values[kMaxPlacements];
 };
 
-// Allocates the player's table and searchers once (not per move).
+// Allocates the player's table and searchers once (not per move), unless
+// the caller has set tt.entries and searchers[] to storage of its own.
 void PlayerInit(Player& p, const Board& b, int level, int threads);
 void PlayerFree(Player& p);
 void PlayerSeed(Player& p, unsigned seed);

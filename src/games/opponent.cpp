@@ -1,0 +1,337 @@
+// Wedgora against the computer: the sign-in, the computer's turn played in
+// visible steps, the hint and the missed winning move at the end of a round.
+#include "games/opponent.h"
+
+#include <cstdio>
+#include <cstring>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
+
+#include "games/games.h"
+#include "games/survival.h"
+#include "games/twoplayer.h"
+#include "manual/holes.h"
+#include "manual/manual.h"
+#include "model/grid.h"
+#include "model/paint.h"
+#include "model/pieces.h"
+#include "model/settings.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "shell/mainloop.h"
+#include "text/editor.h"
+#include "text/messages.h"
+#include "wedgora/engine.h"
+#include "wedgora/levels.h"
+
+namespace tessra {
+
+int vsComputer = 0;
+int cpuLevel = 1;
+
+namespace {
+
+using namespace wedgora;
+
+constexpr char kPieceKeys[] = "1234567890-=";
+constexpr unsigned kStepMs = 90;      // one visible step of the computer's piece
+constexpr int kSlideSteps = 4;
+constexpr unsigned kHintStandsMs = 3000;
+constexpr unsigned kMissedStandsMs = 4000;
+constexpr double kMissedBudgetSeconds = 1.5;
+constexpr int kGameThreads = 4;
+
+// All of it made once: the game allocates nothing while it runs.
+Board board;
+constexpr std::size_t kTableEntries = std::size_t{1} << 21;  // 32 MB
+TTEntry table[kTableEntries];
+Searcher searchers[kGameThreads];
+Player player;
+
+// Stack slots whose piece the computer kept this round.
+bool cpuSlot[12];
+
+// The round as "N" found it, before the scoring's hint changed the stack.
+unsigned char roundStack[36];
+int roundCount = 0;
+bool roundCpu[12];
+bool roundPlayerLost = false;  // and so was on turn when it ended
+
+int KeepAlive(void*) {
+    kbhit();  // the window (or the page) gets its turn; a key stays waiting
+    return 0;
+}
+
+Limits Polled() {
+    Limits l;
+    l.poll = &KeepAlive;
+    return l;
+}
+
+void SetUpEngine() {
+    bool blocked[8][20] = {};
+    for (int k = HoleFirst(); k <= HoleLast(); ++k) blocked[r[k]][c[k]] = true;
+    SetupBoard(board, rm, cm, blocked);
+    player.tt.entries = table;
+    player.tt.mask = kTableEntries / 4 - 1;
+    TTClear(player.tt);
+    int threads = 1;
+#ifndef __EMSCRIPTEN__
+    threads = static_cast<int>(std::thread::hardware_concurrency());
+#endif
+    if (threads < 1) threads = 1;
+    if (threads > kGameThreads) threads = kGameThreads;
+    for (int t = 0; t < threads; ++t) player.searchers[t] = &searchers[t];
+    PlayerInit(player, board, cpuLevel, threads);
+    PlayerSeed(player, static_cast<unsigned>(rand()) * 2654435761u + 1u);
+    for (bool& s : cpuSlot) s = false;
+}
+
+void ComputerSignIn() {
+    Messages();
+    Goof("Type in Stage Name for Contestant #1 then press ENTER", 0);
+    setcolor(9);
+    GraphicEcho(name1, 1, 390, 8, 65, 122);
+    Goof("Type in the computer's level, 1 to 4, then press ENTER", 0);
+    char level[4] = {};
+    setcolor(9);
+    GraphicEcho(level, 500, 390, 1, '1', '4');
+    cpuLevel = level[0] >= '1' && level[0] <= '4' ? level[0] - '0' : 1;
+    std::snprintf(name2, sizeof name2, "CPU %d", cpuLevel);
+    for (float& total : gmTot) total = 0;
+    round = 1;
+    vsComputer = 1;
+    SetUpEngine();
+}
+
+// The position of the first `count` stack entries; false when one of them
+// is not a placement on this board.
+bool StackPosition(const unsigned char* stack, int count, Position* pos) {
+    Position p;
+    for (int k = 0; k < count; ++k) {
+        char letter;
+        int rot, rf, cf;
+        DecodeEntry(stack + 3 * k, &letter, &rot, &rf, &cf);
+        const int index = FindPlacement(board, letter, rot, rf, cf);
+        if (index < 0 || !Fits(board, p, index)) return false;
+        DoMove(board, p, index);
+    }
+    *pos = p;
+    return true;
+}
+
+// The kept pieces: in state 3 the top entry is the player's active piece.
+bool KeptPosition(Position* pos) {
+    int count = progCt / 3;
+    if (zF == 3 && Man != '.' && count > 0) --count;
+    return StackPosition(progA, count, pos);
+}
+
+const char* KeyOf(int piece) {
+    static char key[2];
+    key[0] = kPieceKeys[piece];
+    return key;
+}
+
+bool OnBoard(char letter, int rot, int rf, int cf) {
+    for (const Offset& o : kShape[letter - 'a'][rot - 1]) {
+        const int row = rf + o.dr, col = cf + o.dc;
+        if (row < 0 || row >= rm || col < 0 || col >= cm) return false;
+    }
+    return true;
+}
+
+void Step() {
+    Show();
+    delay(kStepMs);
+}
+
+// Moves the active piece to (rot, rf, cf) as the player's keys would.
+void PutAt(int rot, int rf, int cf) {
+    Erase();
+    Rot = rot;
+    Rf = rf;
+    Cf = cf;
+    DrawProg();
+    Step();
+}
+
+// The computer's move, as a player would make it: the piece taken from the
+// pool, turned, slid in a few steps, and kept.
+void PlayMove(int index) {
+    const Placement& p = board.placements[index];
+    Man = static_cast<char>('a' + p.piece);
+    ManUall();
+    Step();
+    if (p.letter != Man) {
+        Flip('F');
+        Step();
+    }
+    if (Rot != p.rot) PutAt(p.rot, Rf, Cf);
+    const int r0 = Rf, c0 = Cf;
+    for (int s = 1; s < kSlideSteps; ++s) {
+        const int rf = r0 + (p.row - r0) * s / kSlideSteps, cf = c0 + (p.col - c0) * s / kSlideSteps;
+        if (OnBoard(p.letter, p.rot, rf, cf)) PutAt(p.rot, rf, cf);
+    }
+    PutAt(p.rot, p.row, p.col);
+    KeepKey();
+    const int slot = progCt / 3 - 1;
+    if (slot >= 0) cpuSlot[slot] = true;
+    char text[60];
+    std::snprintf(text, sizeof text, "%s kept piece %s", name2, KeyOf(p.piece));
+    Goof(text, 0);
+}
+
+// Draws the board of the first `count` entries of `stack` with `index` put in and highlighted, and lets it
+// stand up to `ms` (a key ends it and stays waiting); the grid comes back.
+void ShowPlacement(const unsigned char* stack, int count, int index, unsigned ms) {
+    char saved[kGridRows][kGridCols];
+    std::memcpy(saved, find[0], sizeof saved);
+    const char keepMan = Man;
+    const int keepZ = zF;
+    for (int row = 0; row < rm; ++row)
+        for (int col = 0; col < cm; ++col)
+            if (find[row][col] != '^') find[row][col] = '.';
+    for (int k = 0; k < count; ++k) {
+        char letter;
+        int rot, rf, cf;
+        DecodeEntry(stack + 3 * k, &letter, &rot, &rf, &cf);
+        DrawMan(letter, rf, cf, rot, letter);
+    }
+    const Placement& p = board.placements[index];
+    DrawMan(p.letter, p.row, p.col, p.rot, p.letter);
+    // Drawn as between two turns, so that no piece changes owner.
+    Man = '.';
+    zF = 5;
+    found1 = p.letter;
+    Show();
+    found1 = 0;
+    // The first second stands in full, then a key ends the picture (and
+    // stays waiting for the main loop).
+    delay(1000);
+    for (unsigned t = 1000; t < ms && kbhit() == 0; t += 100) delay(100);
+    Man = keepMan;
+    zF = keepZ;
+    std::memcpy(find[0], saved, sizeof saved);
+    Show();
+}
+
+}  // namespace
+
+void ComputerGameStart() { WedgoraStart(ComputerSignIn); }
+
+bool ComputerOnTurn() {
+    if (vsComputer != 1 || (zF != 3 && zF != 5)) return false;
+    // pn holds the player who is not on turn; the computer is player 2.
+    if (pn != 0) return false;
+    return zF == 5 || (progCt == 0 && Man == '.');
+}
+
+void ComputerTurn() {
+    Position pos;
+    if (!KeptPosition(&pos)) {
+        // Not a board the engine knows: the game goes on without it.
+        vsComputer = 0;
+        return;
+    }
+    char text[60];
+    std::snprintf(text, sizeof text, "%s is thinking", name2);
+    Goof(text, 0);
+    const Limits l = Polled();
+    const int move = ChooseMove(player, pos, &l);
+    if (move < 0) {
+        std::snprintf(text, sizeof text, "%s can place nothing: \"N\"ew", name2);
+        Goof(text, 0);
+        delay(1000);
+        NewKey();
+        return;
+    }
+    PlayMove(move);
+}
+
+bool ComputerSelection() {
+    if (vsComputer != 1 || zF != 3 || progCt == 0 || prevMan == '.') return false;
+    const char status = StatusOf(Man);
+    if (status != 'a' && status != 'b') return false;
+    const char chosen = Man;
+    Man = prevMan;
+    Holes(0);
+    if (BoardInError()) {
+        Man = chosen;
+        return false;  // refused as ever
+    }
+    KeepKey();
+    if (ComputerOnTurn()) ComputerTurn();
+    if (zF == 5 && !ComputerOnTurn()) {
+        Man = chosen;
+        ManUall();
+    }
+    return true;
+}
+
+void ComputerHint() {
+    Position pos;
+    if (!KeptPosition(&pos)) return;
+    Goof("Let me think", 0);
+    const Limits l = Polled();
+    const Advice a = BestAdvice(player, pos, &l);
+    if (a.move < 0) {
+        Goof("Nothing fits any more: press \"N\"ew", 0);
+        return;
+    }
+    char text[72];
+    const char* key = KeyOf(board.placements[a.move].piece);
+    if (a.value == kUnknown)
+        std::snprintf(text, sizeof text, "Try piece %s there", key);
+    else if (IsWin(a.value))
+        std::snprintf(text, sizeof text, "Piece %s there and the round is won", key);
+    else
+        std::snprintf(text, sizeof text, "Piece %s there holds out longest: the round is lost", key);
+    Goof(text, 0);
+    int count = progCt / 3;
+    if (zF == 3 && Man != '.' && count > 0) --count;
+    ShowPlacement(progA, count, a.move, kHintStandsMs);
+}
+
+void RoundEnding() {
+    roundCount = 0;
+    roundPlayerLost = false;
+    if (vsComputer != 1) return;
+    // Here pn names the opponent of whoever made the last valid placement.
+    roundPlayerLost = pn == 0 && progCt != 0;
+    roundCount = progCt / 3;
+    std::memcpy(roundStack, progA, static_cast<std::size_t>(progCt));
+    for (int k = 0; k < 12; ++k) {
+        roundCpu[k] = cpuSlot[k];
+        cpuSlot[k] = false;
+    }
+}
+
+void MissedMoveHint() {
+    if (!roundPlayerLost || roundCount == 0) return;
+    // The player's turns, latest first: at the end, where they lost, and
+    // before each of their pieces.
+    const double start = NowSeconds();
+    for (int k = roundCount; k >= 0; --k) {
+        const bool playersTurn = k == roundCount || !roundCpu[k];
+        if (!playersTurn) continue;
+        Position pos;
+        if (!StackPosition(roundStack, k, &pos)) return;
+        Limits l = Polled();
+        l.seconds = kMissedBudgetSeconds - (NowSeconds() - start);
+        if (l.seconds <= 0) return;
+        const Result res = Solve(*player.searchers[0], pos, l);
+        if (res.value == kUnknown) return;
+        if (!IsWin(res.value)) continue;
+        char text[60];
+        std::snprintf(text, sizeof text, "You missed the win: piece %s there",
+                      KeyOf(board.placements[res.best].piece));
+        Goof(text, 0);
+        ShowPlacement(roundStack, k, res.best, kMissedStandsMs);
+        return;
+    }
+}
+
+}  // namespace tessra

@@ -1,0 +1,30 @@
+// Wedgora against the computer: Shift+F3 signs in one player and a level,
+// and the computer plays player 2, in plain sight, between the player's keys.
+#pragma once
+
+namespace tessra {
+
+extern int vsComputer;  // 1 while the Wedgora game on the board is against the computer
+extern int cpuLevel;    // 1..4
+
+void ComputerGameStart();  // Shift+F3
+
+// The computer is on turn and has not played yet: the main loop lets it
+// play before it waits for the next key.
+bool ComputerOnTurn();
+void ComputerTurn();
+
+// A new piece chosen while the player's own piece is still active keeps
+// that piece; against the computer the computer then plays its turn before
+// the choice is made. True when the key was handled so.
+bool ComputerSelection();
+
+void ComputerHint();  // Alt+A against the computer
+
+// "N" ends a round: what the board held is kept before the scoring's hint
+// changes it, and after that hint the winning move the player missed, if
+// any, is shown.
+void RoundEnding();
+void MissedMoveHint();
+
+}  // namespace tessra
