@@ -124,6 +124,32 @@ TEST(WedgoraBook, LooksUpTheProvenLinesUpToSymmetry) {
     }
 }
 
+TEST(WedgoraBook, RefutesEveryFirstMoveOnSecondPlayerBoards) {
+    BookPath((kData + "wedgora.book").c_str());
+    for (const BookBlock& block : ReadBook()) {
+        if (!block.first.empty()) continue;
+        ASSERT_TRUE(wsolve::SetUp(block.board.c_str(), false));
+        static int moves[kMaxPlace];
+        const int n = Moves(Position{}, moves);
+        for (int k = 0; k < n; ++k) {  // every first move, not only those listed
+            ASSERT_TRUE(wsolve::SetUp(block.board.c_str(), false));
+            char m[32], out[32];
+            Name(moves[k], m, sizeof m);
+            ASSERT_TRUE(BookMove(block.board.c_str(), m, out, sizeof out)) << block.board << " " << m;
+            ASSERT_TRUE(wsolve::SetUp(block.board.c_str(), false));
+            Position pos;
+            EXPECT_TRUE(ParseLine((std::string(m) + " " + out).c_str(), &pos)) << m << " " << out;
+        }
+        // the listed refutations as listed
+        for (const std::string& line : block.lines) {
+            char m[32], r[32], out[32];
+            ASSERT_EQ(std::sscanf(line.c_str(), "refute %31s %31s", m, r), 2);
+            ASSERT_TRUE(BookMove(block.board.c_str(), m, out, sizeof out));
+            EXPECT_STREQ(out, r) << m;
+        }
+    }
+}
+
 TEST(WedgoraBook, UnknownPositionsAndBoardsGetNoMove) {
     BookPath((kData + "wedgora.book").c_str());
     char out[32];
