@@ -114,6 +114,14 @@ void CancelWhere(bool (*drop)(const Unit&, int), int arg) {
 
 void BeginRoot();
 
+// the most recent first
+std::vector<int> refuters;
+void AddRefuter(int r) {
+    refuters.erase(std::remove(refuters.begin(), refuters.end(), r), refuters.end());
+    refuters.insert(refuters.begin(), r);
+    if (refuters.size() > 64) refuters.pop_back();
+}
+
 void Finish(int outcome) {
     result.outcome = outcome;
     finished = true;
@@ -147,6 +155,7 @@ void Resolve(int j) {
         return;
     }
     LogFact(Fact{'r', int16_t(roots[rootAt]), int16_t(replies[refuteAt].move), -1});
+    AddRefuter(replies[refuteAt].move);
     for (auto& [id, u] : running) Cancel(id, u);
     running.clear();  // their reports are dropped: the unit ids are gone
     ++rootAt;
@@ -164,6 +173,16 @@ void BeginRoot() {
     afterM = Play(start, roots[rootAt]);
     static int list[kMaxPlace];
     const int n = OrderedMoves(afterM, list);
+    // A reply that refuted one first move often refutes the next: those go
+    // first (the answers, and so the proof, do not depend on this order).
+    int front = 0;
+    for (int r : refuters)
+        for (int j = front; j < n; ++j)
+            if (list[j] == r) {
+                std::rotate(list + front, list + j, list + j + 1);
+                ++front;
+                break;
+            }
     replies.assign(n, Reply{});
     refuteAt = INT_MAX;
     settledCount = 0;
@@ -315,6 +334,7 @@ bool LoadCheckpoint() {
     }
     for (int i = 0; i < cp.nFacts; ++i) {
         result.facts[result.nFacts++] = cp.facts[i];
+        if (cp.facts[i].kind == 'r') AddRefuter(cp.facts[i].r);
         if (cp.facts[i].kind == 'r')
             for (size_t k = 0; k < roots.size(); ++k)
                 if (roots[k] == cp.facts[i].m) givenRefuted[k] = 1;
