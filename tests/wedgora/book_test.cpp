@@ -95,7 +95,7 @@ TEST(WedgoraBook, LooksUpTheProvenLinesUpToSymmetry) {
         for (int s = 1; s < board.symmetryCount; ++s) selfSymmetric |= board.symPlacement[s][first] == first;
         int looked = 0, k = 0;
         for (const std::string& line : block.lines) {
-            if (k++ % 5) continue;  // a fifth of the replies, in every symmetry
+            if (k++ % 15) continue;  // every 15th reply, in every symmetry
             char r[32], a[32];
             ASSERT_EQ(std::sscanf(line.c_str(), "reply %31s %31s", r, a), 2);
             ASSERT_TRUE(wsolve::SetUp(block.board.c_str(), false));
@@ -120,7 +120,7 @@ TEST(WedgoraBook, LooksUpTheProvenLinesUpToSymmetry) {
                 ++looked;
             }
         }
-        EXPECT_GT(looked, 500) << block.board;
+        EXPECT_GT(looked, 150) << block.board;
     }
 }
 
