@@ -39,8 +39,7 @@ int WriteBook(const char* out, int count, char** paths) {
             Name(proof.first, a, sizeof a);
             std::fprintf(f, "first %s\n", a);
         }
-        for (int i = 0; i < proof.nFacts; ++i) {
-            const Fact& x = proof.facts[i];
+        for (const Fact& x : proof.facts) {
             if (proof.outcome == 1 && (x.kind != 'a' || x.m != proof.first)) continue;
             if (proof.outcome == -1 && x.kind != 'r') continue;
             Name(proof.outcome == 1 ? x.r : x.m, a, sizeof a);

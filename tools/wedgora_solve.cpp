@@ -92,7 +92,7 @@ constexpr int kThreadsMax = 64;
 std::atomic<bool> stopFlag[kThreadsMax];
 
 void LogFact(const Fact& f) {
-    if (result.nFacts < kMaxFacts) result.facts[result.nFacts++] = f;
+    result.facts.push_back(f);
     if (!opt.checkpoint) return;
     char line[128];
     FactLine(f, line, sizeof line);
@@ -188,8 +188,7 @@ void BeginRoot() {
     settledCount = 0;
     for (int j = 0; j < n; ++j) {
         replies[j].move = list[j];
-        for (int i = 0; i < result.nFacts; ++i) {
-            const Fact& f = result.facts[i];
+        for (const Fact& f : result.facts) {
             if (f.kind == 'a' && f.m == roots[rootAt] && f.r == list[j]) replies[j].settled = f.a;
         }
         if (replies[j].settled >= 0) ++settledCount;
@@ -332,14 +331,14 @@ bool LoadCheckpoint() {
         std::fprintf(stderr, "%s: a checkpoint of another board or position\n", opt.checkpoint);
         return false;
     }
-    for (int i = 0; i < cp.nFacts; ++i) {
-        result.facts[result.nFacts++] = cp.facts[i];
+    for (size_t i = 0; i < cp.facts.size(); ++i) {
+        result.facts.push_back(cp.facts[i]);
         if (cp.facts[i].kind == 'r') AddRefuter(cp.facts[i].r);
         if (cp.facts[i].kind == 'r')
             for (size_t k = 0; k < roots.size(); ++k)
                 if (roots[k] == cp.facts[i].m) givenRefuted[k] = 1;
     }
-    std::printf("resuming: %d settled facts from %s\n", cp.nFacts, opt.checkpoint);
+    std::printf("resuming: %d settled facts from %s\n", int(cp.facts.size()), opt.checkpoint);
     return true;
 }
 

@@ -125,7 +125,7 @@ bool ReadProof(const char* path, Proof* p, char* err, int errSize) {
     p->startPos = Position{};
     p->outcome = 0;
     p->first = -1;
-    p->nFacts = 0;
+    p->facts.clear();
     FILE* f = std::fopen(path, "r");
     if (!f) {
         std::snprintf(err, errSize, "%s: cannot open", path);
@@ -165,10 +165,10 @@ bool ReadProof(const char* path, Proof* p, char* err, int errSize) {
             p->outcome = -1;
         } else if (std::strcmp(word, "answer") == 0 || std::strcmp(word, "refuted") == 0) {
             const bool answer = word[0] == 'a';
-            ok = p->nFacts < kMaxFacts && ReadMoves(rest, mv, answer ? 3 : 2);
+            ok = ReadMoves(rest, mv, answer ? 3 : 2);
             if (ok)
-                p->facts[p->nFacts++] = Fact{answer ? 'a' : 'r', int16_t(mv[0]), int16_t(mv[1]),
-                                             int16_t(answer ? mv[2] : -1)};
+                p->facts.push_back(Fact{answer ? 'a' : 'r', int16_t(mv[0]), int16_t(mv[1]),
+                                             int16_t(answer ? mv[2] : -1)});
         } else {
             ok = false;
         }
@@ -191,7 +191,7 @@ bool WriteProof(const char* path, const Proof& p) {
         std::fprintf(f, "loss\n");
     }
     // settled in whatever order the threads finished; written in move order
-    std::vector<Fact> facts(p.facts, p.facts + p.nFacts);
+    std::vector<Fact> facts = p.facts;
     std::sort(facts.begin(), facts.end(), [](const Fact& a, const Fact& b) {
         return a.kind != b.kind ? a.kind < b.kind : a.m != b.m ? a.m < b.m : a.r < b.r;
     });
@@ -233,7 +233,7 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose) {
         for (int k = 0; k < n; ++k) {
             const int rep = moves[k];
             int answer = -1;
-            for (int i = 0; i < p.nFacts && answer < 0; ++i)
+            for (size_t i = 0; i < p.facts.size() && answer < 0; ++i)
                 if (p.facts[i].kind == 'a' && p.facts[i].m == p.first && p.facts[i].r == rep) answer = p.facts[i].a;
             Name(rep, a, sizeof a);
             if (answer < 0) {
@@ -259,7 +259,7 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose) {
             const int m = moves[k];
             int fact = -1;
             for (int s = 0; s < ns && fact < 0; ++s)
-                for (int i = 0; i < p.nFacts && fact < 0; ++i)
+                for (int i = 0; i < int(p.facts.size()) && fact < 0; ++i)
                     if (p.facts[i].kind == 'r' && p.facts[i].m == board.symPlacement[syms[s]][m]) fact = i;
             Name(m, a, sizeof a);
             if (fact < 0) {

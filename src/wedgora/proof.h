@@ -13,12 +13,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "wedgora/solve.h"
 
 namespace tessra::wsolve {
-
-constexpr int kMaxFacts = 4 * kMaxPlace;
 
 struct Fact {
     char kind;  // 'a' answer, 'r' refuted
@@ -31,8 +30,7 @@ struct Proof {
     Position startPos;
     int outcome;  // 1 win, -1 loss, 0 open (a checkpoint)
     int first;    // the winning first move when outcome = 1
-    int nFacts;
-    Fact facts[kMaxFacts];
+    std::vector<Fact> facts;  // a checkpoint of a long run holds many
 };
 
 // Reads a proof or checkpoint and sets up its board. False, with a line in

@@ -55,8 +55,7 @@ TEST(WedgoraBook, EveryLineIsInItsProof) {
         ASSERT_TRUE(ReadProof((kData + "wedgora/" + block.board + ".proof").c_str(), &proof, err, sizeof err)) << err;
         EXPECT_EQ(proof.startPos.occupied, 0u) << block.board;
         std::set<std::string> proven;
-        for (int i = 0; i < proof.nFacts; ++i) {
-            const Fact& x = proof.facts[i];
+        for (const Fact& x : proof.facts) {
             if (proof.outcome == 1 && x.kind == 'a' && x.m == proof.first) {
                 Name(x.r, a, sizeof a);
                 Name(x.a, b, sizeof b);
