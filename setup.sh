@@ -3,6 +3,7 @@
 #   bash setup.sh          build and play
 #   bash setup.sh test     build and run every test, then again under sanitizers
 #   bash setup.sh web      build the web page and serve it at http://localhost:8000/
+#   bash setup.sh package  build the .deb into build-package/ and check it
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 mode=${1:-run}
@@ -21,6 +22,13 @@ if [ "$mode" = web ] || [ "$mode" = test ]; then
   command -v npm >/dev/null || packages+=(npm)
 fi
 # --- end of the web page's packages ---
+
+# --- package: packages (zlib everywhere; the packaging tools for package and test) ---
+packages+=(zlib1g-dev)  # pictures are deflated by zlib
+if [ "$mode" = package ] || [ "$mode" = test ]; then
+  packages+=(dpkg-dev lintian appstream desktop-file-utils)
+fi
+# --- end of the package's packages ---
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -93,7 +101,24 @@ web_test() {
 }
 # --- end of the web page's build and test ---
 
+# --- package: build and check the .deb (build-package/) ---
+# Built with Debian's own hardening flags, as dpkg-buildpackage would, then
+# checked as Debian and a desktop see it (tests/package/check_package.sh).
+package_build() {
+  local dir="$root/build-package" cxxflags ldflags
+  cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+  ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
+  CXXFLAGS=$cxxflags LDFLAGS=$ldflags cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTESSRA_TESTS=OFF >/dev/null
+  rm -f "$dir"/tessra_*.deb
+  build "$dir" --target package
+  bash "$root/tests/package/check_package.sh" "$dir"/tessra_*.deb
+}
+# --- end of the package's build and check ---
+
 case "$mode" in
+  package)
+    package_build
+    ;;
   run)
     # The player's data directory, seeded with the shipped solutions it lacks.
     data="${XDG_DATA_HOME:-$HOME/.local/share}/tessra"
@@ -124,13 +149,15 @@ case "$mode" in
     bash "$root/fuzz/run.sh" "$root/build-fuzz" "${TESSRA_FUZZ_SECONDS:-10}"
     echo "== the web page in headless Chromium"
     web_test
+    echo "== the package"
+    package_build
     ;;
   web)
     web_build
     exec node "$root/web/serve.mjs" "$root/build-web" 8000 localhost
     ;;
   *)
-    echo "usage: bash setup.sh [run|test|web]" >&2
+    echo "usage: bash setup.sh [run|test|web|package]" >&2
     exit 2
     ;;
 esac

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "wedgora/engine.h"
@@ -73,7 +72,7 @@ int Value(int argc, char** argv) {
         return 0;
     }
     static TT tt;
-    TTInit(tt, std::size_t{256} << 20);
+    TTInit(tt, std::size_t{64} << 20);
     static Searcher s;
     SearcherInit(s, board, &tt);
     const Result r = Solve(s, pos, Limits{}, winLoss);
@@ -128,7 +127,6 @@ int Speed(int argc, char** argv) {
                 while (!RandomPosition(board, left, &seed, &pos) || GenerateMoves(board, pos, open) == 0) {
                 }
                 TTClear(tt);
-                std::atomic<bool> stop{false};
                 const double t0 = NowSeconds();
                 Result r;
                 if (threads == 1) {

@@ -1,8 +1,11 @@
 // The whole program driven by fuzzer bytes as keys on the headless back end:
 // start-up, every command of the main loop, B to every board and its
-// designer, searches stopped at chosen polls, the store's questions. After
-// every key the stack, the statuses and the grid must describe one board,
-// and every record the game has stored must pass the record check.
+// designer, searches stopped at chosen polls, the store's questions, the
+// games entered from any of them. After every key the stack, the statuses
+// and the grid must describe one board, every record the game has stored
+// must pass the record check, and the board must stay with the mode that
+// owns it: no search inside a game, the survival deal whole, no Wedgora
+// board taken over.
 //
 // Each byte below 0xC0 is a key of the table. A running search takes the next
 // key at its next keyboard poll, or at its N-th when a byte from 0xC0 on
@@ -45,6 +48,8 @@ const char* const kKeys[] = {
     "B", "B", "N", "K", "Q", "<Esc>", "Y", "N", "<Enter>", "<Space>", "Z",
     "<F1>", "<F2>", "<F3>", "<F4>", "<F5>", "<F6>", "<F7>", "<F11>",
     "<Ins>", "<Del>", "<Home>", "<PgDn>", "<Ctrl+C>", "<wait:1>", "<key:200>", "<ext:0x99>",
+    // Appended, so that the seeds above keep their keys: the browser's take-over.
+    "T",
 };
 constexpr int kKeyCount = static_cast<int>(sizeof kKeys / sizeof kKeys[0]);
 
@@ -80,10 +85,31 @@ void CheckStoredRecords() {
     }
 }
 
+int lastZF = 0, lastProgCt = 0;
+
+bool Wedgora(int mode) { return mode >= 3 && mode <= 5; }
+
+// Where one mode hands the board to another: a game owns its board, and a
+// search belongs to the puzzle or to the survival turn that started it.
+void CheckHandOver() {
+    if (zF >= 2 && inAuto == 1) Broken("a search runs on inside a game");
+    if (zF == 1 && cheat == 0) {
+        int out = 0;
+        for (int k = 0; k < 12; ++k) out += nxManA[k] == 'z';
+        if (out != 6) Broken("the survival deal does not hold six pieces out");
+    }
+    if (Wedgora(zF) && Wedgora(lastZF) && progCt > lastProgCt + 3) Broken("a Wedgora board was taken over");
+    if (zF == 2 && lastZF == 2 && progCt > lastProgCt) Broken("pieces came on the board between turns");
+    if (zF == 2 && lastZF == 4) Broken("Tenacians started over a Wedgora game");
+    lastZF = zF;
+    lastProgCt = progCt;
+}
+
 // Between two keys of the main loop.
 void AfterKey() {
     ++keysSeen;
     if (const char* fault = BoardFault()) Broken(fault);
+    CheckHandOver();
     CheckStoredRecords();
 }
 
@@ -111,6 +137,8 @@ void FreshRun() {
     slideF = 0;
     for (auto& g : got) g = 0;
     keysSeen = 0;
+    lastZF = 0;
+    lastProgCt = 0;
 }
 
 // Main's start-up and loop without the title and exit animations: under the

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RuggedRead(data, length, table);
     for (int i = 0; i <= kRuggedRecords; ++i) {
         Check(table[i][kRuggedTextSize] == 0);
-        for (int k = 0; k < kRuggedTextSize; ++k) Check(table[i][k] != '\r' && table[i][k] != '\n');
+        // A line end (LF, or CR LF) ends a record; a lone CR is one of its characters.
+        for (int k = 0; k < kRuggedTextSize; ++k) Check(table[i][k] != '\n');
     }
     char record[kRuggedTextSize + 1];
     const float average = size > 0 ? static_cast<float>(data[0] % 61) / 10 : 0;

@@ -1,10 +1,20 @@
-// Arbitrary Wedgora sessions: the first byte picks the board, every further
-// byte one of the game's keys. After each key the pieces already kept must
-// lie on free board cells, apart from each other and from the frame, and
-// the grid must hold them; nothing may write outside the grid's storage.
+// Arbitrary Wedgora sessions through the main loop. The first byte picks the
+// board (its remainder by 7) and how the game is entered (its quotient by 7,
+// by 4): on an empty board; over a piece left in hand (the game waits for
+// "N"ew); over a search paused by F3 itself; with the first pages of the
+// shipped solutions file at hand, so that the browser has boards to offer. Every further byte is one key
+// of the game, or one of the keys where it meets the rest of the program
+// (the browser, the other game, help, the search and display keys).
+//
+// After each key the pieces already kept must lie on free board cells, apart
+// from each other and from the frame, and the grid must hold them; no key
+// may put more than one piece on the board, no search may run, and nothing
+// may write outside the grid's storage.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "fuzz_support.h"
@@ -14,35 +24,86 @@
 #include "model/grid.h"
 #include "model/paint.h"
 #include "model/pieces.h"
+#include "model/settings.h"
 #include "platform/backend.h"
-#include "platform/console.h"
 #include "platform/graphics.h"
 #include "shell/catalogue.h"
-#include "platform/keys.h"
 #include "shell/mainloop.h"
-#include "model/settings.h"
+#include "solutions/solfile.h"
 #include "solver/search.h"
 
 namespace {
 
+using namespace tessra;
+
 std::string scratch;
 
-constexpr char kBoards[] = "3456789";
-// Normal keys of the game; the arrows follow as extended codes.
-constexpr char kNormal[] = "1234567890-=DSFGXKN!@#$%^&*()_+\bH";
-constexpr int kArrows[] = {tessra::kLeft, tessra::kRight, tessra::kUp, tessra::kDown};
+// How the game is entered; each ends with F3 and both names left empty.
+const char* const kEntries[] = {
+    "<F3> <Enter> <Enter> ",
+    "1 <F3> <Enter> <Enter> ",
+    "<Alt+A> <poll:9> <F3> <Enter> <Enter> ",
+    "<F3> <Enter> <Enter> ",
+};
+constexpr int kWithSolutions = 3;
+constexpr std::size_t kShippedBytes = 100 * kRecordSize;
+
+// The game's own keys first, as the seeds from before the meeting keys
+// were written with them.
+const char* const kKeys[] = {
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=",
+    "D", "S", "F", "G", "X", "K", "N",
+    "!", "@", "<key:35>", "$", "%", "^", "&", "*", "(", ")", "_", "+",
+    "<Backspace>", "H",
+    "<Left>", "<Right>", "<Up>", "<Down>",
+    // Where the game meets the rest of the program.
+    "<F2>", "T", "<Enter>", "<F4>", "<F5>", "<F1>", "<Esc>", "A", "<Alt+A>", "C", "V", "M", "<PgUp>",
+    "<Home>", "<F6>", "B", "<Ctrl+KP1>",
+};
+constexpr unsigned kKeyCount = sizeof kKeys / sizeof kKeys[0];
+
+// Keys before F3 are the puzzle's; after Esc Esc the game is over.
+enum class Phase { kBefore, kPlaying, kLeft };
+Phase phase = Phase::kBefore;
+int lastZF = 0, lastProgCt = 0;
+int startHoleR[kHoleSlots], startHoleC[kHoleSlots];
+
+// The first records of the board's shipped file, where there is one.
+void ShippedSolutions(const BoardRow& board) {
+    const std::string name = std::string(board.name) + ".SOL";
+    std::ifstream in(std::string(TESSRA_SOURCE_DIR) + "/data/" + name, std::ios::binary);
+    if (!in) return;
+    std::string bytes(kShippedBytes, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::ofstream(name, std::ios::binary) << bytes;
+}
 
 bool IsHole(int row, int col) {
-    using namespace tessra;
     for (int k = HoleFirst(); k <= HoleLast(); ++k)
         if (r[k] == row && c[k] == col) return true;
     return false;
 }
 
 void Check() {
-    using namespace tessra;
-    if (zF != 3 && zF != 5) std::abort();
+    if (phase == Phase::kLeft) return;  // the puzzle's own harness covers the rest
+    if (phase == Phase::kBefore) {
+        if (zF < 3 || zF > 5) return;
+        phase = Phase::kPlaying;
+    }
+    if (zF == 0) {
+        phase = Phase::kLeft;
+        return;
+    }
+    if (zF < 3 || zF > 5) std::abort();
+    if (inAuto != 0) std::abort();  // a search over the game board
     if (progCt < 0 || progCt > 36 || progCt % 3 != 0) std::abort();
+    // One key puts at most one piece on the board (the browser may not).
+    const int before = lastProgCt;
+    lastProgCt = progCt;
+    if (zF != 4 && lastZF != 4 && progCt > before + 3) std::abort();
+    lastZF = zF;
+    if (zF == 4) return;  // the puzzle's board, until N clears it
     // In state 3 the top entry is the piece being placed; the rest are kept.
     const int kept = zF == 3 && progCt > 0 ? progCt - 3 : progCt;
     static char owner[kGridRows][kGridCols];
@@ -66,53 +127,61 @@ void Check() {
             if (owner[row][col] != 0 && find[row][col] != owner[row][col] && find[row][col] != Man) std::abort();
 }
 
-void StartGraphics() {
-    using namespace tessra;
+// Main's start-up without the title: the board set, reset, and the loop.
+void Play(const BoardRow& board) {
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
     if (graphresult() != grOk) std::abort();
     setgraphmode(getgraphmode());
+    SetBoard(board);
+    Holes(1);
+    MainLoop();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace tessra;
-    if (scratch.empty()) scratch = fuzz::EnterScratchDir("wedgora");
-    if (size == 0) return 0;
+    if (scratch.empty()) {
+        scratch = fuzz::EnterScratchDir("wedgora");
+        std::memcpy(startHoleR, r, sizeof r);
+        std::memcpy(startHoleC, c, sizeof c);
+    }
+    if (size == 0 || size > 1024) return 0;
+    const BoardRow& board = kCatalogue[data[0] % 7];
+    const int entry = data[0] / 7 % 4;
+    std::string script = kEntries[entry];
+    for (size_t n = 1; n < size; ++n) script += std::string(kKeys[data[n] % kKeyCount]) + " ";
+
     HeadlessOptions options;
-    options.script = "<Enter> <Enter>";  // both names left empty
+    options.script = script;
     options.outDir = scratch;
-    options.limitSeconds = 1e9;
+    options.limitSeconds = 60;
     std::string error;
     if (!UseHeadlessBackend(options, &error)) std::abort();
-    StartGraphics();
-
     ResetSettings();
     music = -1;
+    showF = 1;  // Warp: the search before F3 draws nothing until it stops
+    quit = 1;
     cheat = 0;
     repick = 0;
     slideF = 0;
     found1 = 0;
+    solNum = 0;
+    for (auto& g : got) g = 0;
     for (int& flag : wgp1) flag = 0;
-    const char board = kBoards[data[0] % 7];
-    for (const BoardRow& row : kCatalogue)
-        if (row.key == board) SetBoard(row);
-    Holes(1);
-
+    phase = Phase::kBefore;
+    lastZF = 0;
+    lastProgCt = 0;
+    // Esc Esc and B reach the designer, which moves the holes for good.
+    std::memcpy(r, startHoleR, sizeof r);
+    std::memcpy(c, startHoleC, sizeof c);
+    if (entry == kWithSolutions) ShippedSolutions(board);
+    SetIdleHook(&Check);
     try {
-        ExtendedKey(kF3);
-        for (size_t n = 1; n < size; ++n) {
-            const unsigned k = data[n] % (sizeof kNormal - 1 + 4);
-            if (k < sizeof kNormal - 1)
-                NormalKey(kNormal[k]);
-            else
-                ExtendedKey(kArrows[k - (sizeof kNormal - 1)]);
-            Check();
-        }
+        Play(board);
     } catch (const ProgramEnd&) {
-        std::abort();  // no key of the game waits for more input
     }
+    SetIdleHook(nullptr);
     fuzz::ClearScratchDir();
     return 0;
 }

@@ -322,6 +322,27 @@ test('a search that runs on leaves the page free and stops at a key', async () =
   assert.deepEqual(problems, []);
 });
 
+test('the computer thinks without freezing the page, and a key typed meanwhile still counts', async () => {
+  await openPage();
+  await settled();
+  await keys('Shift+F3', 'KeyA', 'KeyN', 'KeyN', 'Enter', 'Digit4', 'Enter');
+  assert.match(await screenText(), /CPU 4/);
+  // At noon the player begins; K gives the first move to the computer, whose
+  // level 4 thinks for over a second on the open board.
+  const f0 = await page.evaluate(() => window.frameTicks);
+  const t0 = Date.now();
+  await page.keyboard.press('KeyK');
+  await page.waitForTimeout(800);
+  const f1 = await page.evaluate(() => window.frameTicks);
+  await page.keyboard.press('KeyM');  // typed while it thinks or moves its piece
+  await settled();
+  console.log(`# the computer's turn took ${Date.now() - t0} ms in the page`);
+  assert.ok(f1 - f0 >= 20, `only ${f1 - f0} display frames in 0.8 s while the computer thought`);
+  const text = await screenText();
+  assert.match(text, /Stealth Mode/);  // M came through after the computer's turn
+  assert.deepEqual(problems, []);
+});
+
 test('a break before the game has a handler for it ends the game, as in the window', async () => {
   await openPage();  // the title: no handler yet
   await page.keyboard.press('Control+KeyC');

@@ -20,6 +20,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "shell/catalogue.h"
 #include "shell/mainloop.h"
 #include "text/editor.h"
 #include "text/messages.h"
@@ -41,14 +42,21 @@ constexpr int kSlideSteps = 4;
 constexpr unsigned kHintStandsMs = 3000;
 constexpr unsigned kMissedStandsMs = 4000;
 constexpr double kMissedBudgetSeconds = 1.5;
+#ifdef __EMSCRIPTEN__
+constexpr int kGameThreads = 1;  // the page runs one thread
+constexpr std::size_t kTableEntries = std::size_t{1} << 18;  // 4 MB, inside the page's first memory
+#else
 constexpr int kGameThreads = 4;
+constexpr std::size_t kTableEntries = std::size_t{1} << 21;  // 32 MB
+#endif
 
 // All of it made once: the game allocates nothing while it runs.
 Board board;
-constexpr std::size_t kTableEntries = std::size_t{1} << 21;  // 32 MB
 TTEntry table[kTableEntries];
 Searcher searchers[kGameThreads];
 Player player;
+
+OpeningBook openingBook = nullptr;
 
 // Stack slots whose piece the computer kept this round.
 bool cpuSlot[12];
@@ -59,8 +67,18 @@ int roundCount = 0;
 bool roundCpu[12];
 bool roundPlayerLost = false;  // and so was on turn when it ended
 
+constexpr double kBreathSeconds = 0.03;
+double lastBreath = 0;
+
+// Called every few thousand positions: the window (or the page) gets its
+// turn now and then, and a key typed meanwhile stays waiting.
 int KeepAlive(void*) {
-    kbhit();  // the window (or the page) gets its turn; a key stays waiting
+    kbhit();
+    const double now = NowSeconds();
+    if (now - lastBreath >= kBreathSeconds) {
+        delay(0);
+        lastBreath = NowSeconds();
+    }
     return 0;
 }
 
@@ -218,7 +236,36 @@ void ShowPlacement(const unsigned char* stack, int count, int index, unsigned ms
     Show();
 }
 
+// The book's move for the first `kept` stack entries, when it knows them;
+// -1 otherwise.
+int BookMoveFor(const Position& pos, int kept) {
+    if (!openingBook) return -1;
+    const char* name = nullptr;
+    for (const BoardRow& row : kCatalogue)
+        if (row.rm == rm && row.cm == cm) name = row.name;
+    if (!name) return -1;
+    char placements[12 * 12] = "";
+    for (int k = 0; k < kept; ++k) {
+        char letter;
+        int rot, rf, cf;
+        DecodeEntry(progA + 3 * k, &letter, &rot, &rf, &cf);
+        char entry[16];
+        std::snprintf(entry, sizeof entry, "%s%c:%d:%d:%d", k ? " " : "", letter, rot, rf, cf);
+        std::strncat(placements, entry, sizeof placements - std::strlen(placements) - 1);
+    }
+    char move[32];
+    if (!openingBook(name, placements, move, sizeof move)) return -1;
+    char letter = 0;
+    int rot = 0, row = 0, col = 0;
+    if (std::sscanf(move, "%c:%d:%d:%d", &letter, &rot, &row, &col) != 4) return -1;
+    const int index = FindPlacement(board, letter, rot, row, col);
+    // A book that answers with a move that does not fit is not believed.
+    return index >= 0 && Fits(board, pos, index) ? index : -1;
+}
+
 }  // namespace
+
+void SetOpeningBook(OpeningBook book) { openingBook = book; }
 
 void ComputerGameStart() { WedgoraStart(ComputerSignIn); }
 
@@ -240,7 +287,8 @@ void ComputerTurn() {
     std::snprintf(text, sizeof text, "%s is thinking", name2);
     Goof(text, 0);
     const Limits l = Polled();
-    const int move = ChooseMove(player, pos, &l);
+    int move = cpuLevel == 4 ? BookMoveFor(pos, progCt / 3) : -1;
+    if (move < 0) move = ChooseMove(player, pos, &l);
     if (move < 0) {
         std::snprintf(text, sizeof text, "%s can place nothing: \"N\"ew", name2);
         Goof(text, 0);
@@ -251,32 +299,32 @@ void ComputerTurn() {
     PlayMove(move);
 }
 
-bool ComputerSelection() {
-    if (vsComputer != 1 || zF != 3 || progCt == 0 || prevMan == '.') return false;
-    const char status = StatusOf(Man);
+bool ComputerSelection(char letter) {
+    if (vsComputer != 1 || zF != 3 || progCt == 0 || Man == '.') return false;
+    const char status = StatusOf(letter);
     if (status != 'a' && status != 'b') return false;
-    const char chosen = Man;
-    Man = prevMan;
     Holes(0);
-    if (BoardInError()) {
-        Man = chosen;
-        return false;  // refused as ever
-    }
+    if (BoardInError()) return false;  // refused as ever
     KeepKey();
     if (ComputerOnTurn()) ComputerTurn();
-    if (zF == 5 && !ComputerOnTurn()) {
-        Man = chosen;
-        ManUall();
-    }
+    if (zF == 5 && !ComputerOnTurn()) TakePiece(letter);
     return true;
 }
 
 void ComputerHint() {
     Position pos;
     if (!KeptPosition(&pos)) return;
+    int count = progCt / 3;
+    if (zF == 3 && Man != '.' && count > 0) --count;
     Goof("Let me think", 0);
     const Limits l = Polled();
-    const Advice a = BestAdvice(player, pos, &l);
+    Advice a;
+    // Every move of the book wins.
+    a.move = BookMoveFor(pos, count);
+    if (a.move >= 0)
+        a.value = EncodeWin(0);
+    else
+        a = BestAdvice(player, pos, &l);
     if (a.move < 0) {
         Goof("Nothing fits any more: press \"N\"ew", 0);
         return;
@@ -290,8 +338,6 @@ void ComputerHint() {
     else
         std::snprintf(text, sizeof text, "Piece %s there holds out longest: the round is lost", key);
     Goof(text, 0);
-    int count = progCt / 3;
-    if (zF == 3 && Man != '.' && count > 0) --count;
     ShowPlacement(progA, count, a.move, kHintStandsMs);
 }
 

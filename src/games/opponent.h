@@ -9,6 +9,12 @@ extern int cpuLevel;    // 1..4
 
 void ComputerGameStart();  // Shift+F3
 
+// An opening book for level 4: the move (placement stack form) for the
+// pieces on catalogue board `boardName`, given in the order they were
+// played; false when it does not know the position. None until one is set.
+using OpeningBook = bool (*)(const char* boardName, const char* placements, char* out, int outSize);
+void SetOpeningBook(OpeningBook book);
+
 // The computer is on turn and has not played yet: the main loop lets it
 // play before it waits for the next key.
 bool ComputerOnTurn();
@@ -16,8 +22,8 @@ void ComputerTurn();
 
 // A new piece chosen while the player's own piece is still active keeps
 // that piece; against the computer the computer then plays its turn before
-// the choice is made. True when the key was handled so.
-bool ComputerSelection();
+// `letter` is taken. True when the key was handled so.
+bool ComputerSelection(char letter);
 
 void ComputerHint();  // Alt+A against the computer
 

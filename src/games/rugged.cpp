@@ -1,17 +1,20 @@
 // RUGGED.TEN: twelve 25-byte records, best first, and the table F5 shows.
 #include "games/rugged.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#if __has_include(<unistd.h>)
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "games/games.h"
 #include "games/survival.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "model/layout.h"
 #include "model/settings.h"
@@ -31,12 +34,17 @@ constexpr const char* kNewFileName = "RUGGED.NEW";
 constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-bool LineEnd(unsigned char b) { return b == '\r' || b == '\n'; }
+// A line end as text mode reads it: LF, or CR and LF. A lone CR is one of
+// the record's characters.
+bool LineEnd(const unsigned char* file, long length, long at) {
+    if (file[at] == '\n') return true;
+    return file[at] == '\r' && at + 1 < length && file[at + 1] == '\n';
+}
 
 // At most `max` bytes from `at`, up to the end of the file or a line end.
 int Field(const unsigned char* file, long length, long at, int max, char* out) {
     int n = 0;
-    while (n < max && at + n < length && !LineEnd(file[at + n])) {
+    while (n < max && at + n < length && !LineEnd(file, length, at + n)) {
         out[n] = static_cast<char>(file[at + n]);
         ++n;
     }
@@ -49,17 +57,59 @@ long ReadFile(std::FILE* f, unsigned char buffer[kRuggedFileSize]) {
     return static_cast<long>(std::fread(buffer, 1, kRuggedFileSize, f));
 }
 
-bool WriteNewTable(const unsigned char image[kRuggedFileSize]) {
-    std::FILE* f = std::fopen(kNewFileName, "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(image, 1, kRuggedFileSize, f) == kRuggedFileSize;
-    ok = std::fflush(f) == 0 && ok;
-#if __has_include(<unistd.h>)
-    ok = ok && fsync(fileno(f)) == 0;
-#endif
-    ok = std::fclose(f) == 0 && ok;
-    ok = ok && std::rename(kNewFileName, kFileName) == 0;
-    if (!ok) std::remove(kNewFileName);
+// Where the table is, and what it is like.
+struct Table {
+    char path[PATH_MAX];  // RUGGED.TEN, or the file a link by that name leads to
+    bool exists;
+    mode_t mode;  // the old table's permissions, which the new one keeps
+};
+
+// A link named RUGGED.TEN is followed, so the new table replaces its target
+// and the link stays. False when the name is there but leads to no regular
+// file that can be opened for update: a directory, a dangling link, a table
+// without write permission.
+bool FindTable(Table* t, unsigned char file[kRuggedFileSize], long* length) {
+    *length = 0;
+    struct stat st;
+    if (::lstat(kFileName, &st) != 0) {
+        if (errno != ENOENT) return false;
+        std::snprintf(t->path, sizeof t->path, "%s", kFileName);
+        t->exists = false;
+        return true;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        if (!::realpath(kFileName, t->path)) return false;
+    } else {
+        std::snprintf(t->path, sizeof t->path, "%s", kFileName);
+    }
+    const int fd = OpenRegular(t->path, O_RDWR, &st);
+    if (fd < 0) return false;
+    t->exists = true;
+    t->mode = st.st_mode & 07777;
+    ssize_t got = 0;
+    while (*length < kRuggedFileSize &&
+           (got = ::read(fd, file + *length, static_cast<std::size_t>(kRuggedFileSize - *length))) > 0)
+        *length += got;
+    ::close(fd);
+    return true;
+}
+
+// Written in full beside the table, then renamed over it.
+bool WriteNewTable(const Table& t, const unsigned char image[kRuggedFileSize]) {
+    char newPath[PATH_MAX + sizeof "RUGGED.NEW"];
+    const char* slash = std::strrchr(t.path, '/');
+    const int dirLength = slash ? static_cast<int>(slash - t.path + 1) : 0;
+    std::snprintf(newPath, sizeof newPath, "%.*s%s", dirLength, t.path, kNewFileName);
+    // Not through a link of that name: the rename would put the link in
+    // the table's place.
+    const int fd = ::open(newPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, image, kRuggedFileSize) == kRuggedFileSize;
+    if (t.exists) ok = ok && ::fchmod(fd, t.mode) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(newPath, t.path) == 0;
+    if (!ok) ::unlink(newPath);
     return ok;
 }
 
@@ -103,7 +153,7 @@ void RuggedRead(const unsigned char* file, long length, RuggedTable table) {
     for (int i = 0; i < kRuggedRecords; ++i) {
         const long at = static_cast<long>(i) * kRuggedRecordSize;
         // A record ends at 23 bytes or at a line end; the rest of it is blank.
-        for (int k = 0; k < kRuggedTextSize && at + k < length && !LineEnd(file[at + k]); ++k)
+        for (int k = 0; k < kRuggedTextSize && at + k < length && !LineEnd(file, length, at + k); ++k)
             table[i][k] = static_cast<char>(file[at + k]);
     }
 }
@@ -149,10 +199,8 @@ void TenRcrd() {
 
     unsigned char file[kRuggedFileSize];
     long length = 0;
-    if (std::FILE* f = std::fopen(kFileName, "r+b")) {
-        length = ReadFile(f, file);
-        std::fclose(f);
-    } else if (errno != ENOENT) {
+    Table where;
+    if (!FindTable(&where, file, &length)) {
         // There but not ours to change (or not readable): leave it alone.
         Complain("Cannot open RUGGED.TEN file");
         return;
@@ -173,7 +221,7 @@ void TenRcrd() {
 
     unsigned char image[kRuggedFileSize];
     RuggedImage(table, image);
-    if (!WriteNewTable(image)) Complain("Cannot write RUGGED.TEN file");
+    if (!WriteNewTable(where, image)) Complain("Cannot write RUGGED.TEN file");
 }
 
 void RuggedShow() {
@@ -181,7 +229,8 @@ void RuggedShow() {
         Goof("We know no Wedgora masters", 1);
         return;
     }
-    std::FILE* f = std::fopen(kFileName, "rb");
+    // A directory or a pipe by the name is no table.
+    std::FILE* f = OpenRegularForReading(kFileName);
     if (!f) {
         Goof("Cannot open RUGGED.TEN file! Need qualifying game.", 0);
         return;

@@ -75,7 +75,8 @@ void SignIn() {
 }
 
 void SurvivalStart() {
-    if (zF == 3 || zF == 5) {
+    // Waiting for "N"ew, the Wedgora names still stand on the game line.
+    if (zF >= 3 && zF <= 5) {
         Goof("\"ESC\"ape Wedgora first", 1);
         return;
     }
@@ -83,6 +84,7 @@ void SurvivalStart() {
         Goof("Press \"ESC\"ape to quit Tenacians", 0);
         return;
     }
+    EndPausedSearch();  // the resume keys must not run it between the turns
     showSize = brdMax;
     zF = 2;
     SignIn();

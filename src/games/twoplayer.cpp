@@ -121,6 +121,8 @@ void WedgoraStart(void (*signIn)()) {
         Goof("Press \"ESC\"ape to quit Wedgora", 0);
         return;
     }
+    // A paused search would go on over the game board at the next resume.
+    EndPausedSearch();
     zF = 3;
     vsComputer = 0;
     signIn();

@@ -206,7 +206,12 @@ void Redun(int rn) {
     }
 }
 
+namespace {
+bool untouched = false;  // the last ManUall refused before it touched anything
+}  // namespace
+
 void ManUall() {
+    untouched = true;
     if (cheat == 1) {
         Goof("See how you are", 1);
         return;
@@ -215,6 +220,7 @@ void ManUall() {
         Goof("Not clear on the \"N\"ew concept", 3);
         return;
     }
+    untouched = false;
     Holes(0);
     if (zF == 3 && BoardInError()) {
         Refuse("Fix active piece or press \"N\"ew to concede.", 0);
@@ -296,6 +302,29 @@ void Erase() {
     slideF = 1;
 }
 
+void TakePiece(char letter) {
+    const char inHand = Man;
+    Man = letter;
+    ManUall();
+    // Refused before anything was touched: the piece in hand is still the
+    // one whose anchor and turn Rf, Cf and Rot hold, for the next mode too.
+    if (untouched) Man = inHand;
+}
+
+void EndPausedSearch() {
+    if (inAuto != 1) return;
+    inAuto = 0;
+    ZeroCounters();
+    if (progCt >= 3)
+        DecodeEntry(progA + progCt - 3, &Man, &Rot, &Rf, &Cf);
+    else
+        Man = '.';
+    repick = 0;
+    slideF = 0;
+    Messages();
+    ShowMen();
+}
+
 void DrawProg() {
     if (HandsOff()) return;
     if (cheat == 1) {
@@ -363,6 +392,9 @@ void Spin(char key) {
         Goof("Like quit buggin' me", 1);
         return;
     }
+    // As for a slide: a turn nobody sees would leave the piece in hand apart
+    // from its entry and its cells, for the next mode to lift wrongly.
+    if (HandsOff()) return;
     Erase();
 
     if (Man == 'b') {
@@ -396,6 +428,7 @@ void Flip(char key) {
         Goof("What you see is what you get", 1);
         return;
     }
+    if (HandsOff()) return;
     Erase();
 
     // The letter follows the status from the base letter, whatever form

@@ -8,8 +8,13 @@ extern char repick;   // 1 while the active piece was picked up from the board
 extern int slideF;    // 1 once Erase lifted the active piece since its commit
 
 void ManUall();   // make Man active: from the pool, or pick it up again
+void TakePiece(char letter);  // a piece key: ManUall for that piece
 void Erase();     // lift the active piece out of the grid
 void DrawProg();  // stamp the stack and the active piece, anchor kept on board
+// A paused search gives the board up to another mode (a game, the puzzle
+// after a game): it ends as a board reset ends it, the board kept, and the
+// top entry becomes the piece in hand.
+void EndPausedSearch();
 void Redun(int rn);  // 1 commit, 3 leave-search tone; 2, 6, 7 the games'
 
 // The overlap test: the free cells are counted into dotTot, and a faulty

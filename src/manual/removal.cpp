@@ -30,10 +30,22 @@ void BackToPool(char letter) {
 // stack has run empty.
 bool TopBecomesActive() {
     if (progCt == 0) {
+        // The survival deal holds for the whole turn: the pieces dealt out
+        // stay out of play through the reset.
+        char dealt[12];
+        for (int k = 0; k < 12; ++k) dealt[k] = nxManA[k];
         Holes(1);
+        if (zF == 1) {
+            for (int k = 0; k < 12; ++k)
+                if (dealt[k] == 'z') nxManA[k] = 'z';
+            prevMan = '.';  // as at the deal: a refused piece leaves none in hand
+            ShowMen();
+        }
         return false;
     }
     DecodeEntry(progA + progCt - 3, &Man, &Rot, &Rf, &Cf);
+    // A refused piece key gives back the piece in hand, not the one taken off.
+    prevMan = Man;
     DrawProg();
     repick = 0;
     ShowMen();
@@ -56,18 +68,23 @@ void RemoveLast() {
         Goof("No preemptive strikes", 2);
         return;
     }
-    // Waiting for N, the piece keys are refused; a removal behind the refusal
-    // would lift the top piece at the anchor of whichever piece was last active.
-    if (zF == 4) {
+    // Waiting for N (either game), the piece keys are refused; a removal
+    // behind the refusal would lift the top piece at the anchor of whichever
+    // piece was last active.
+    if (zF == 2 || zF == 4) {
         Goof("Not clear on the \"N\"ew concept", 3);
         return;
     }
     Beep(kRemoveTone);
+    const char inHand = Man;
     Man = static_cast<char>(progA[progCt - 3]);
     ManUall();
     // The survival search owns the board: taking its pieces off would spare
     // the player the points the search is about to take.
-    if (cheat == 1) return;
+    if (cheat == 1) {
+        Man = inHand;
+        return;
+    }
     if (IsPiece(Man)) {
         DrawMan(Man, Rf, Cf, Rot, '.');
         BackToPool(Man);

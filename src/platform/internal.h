@@ -69,8 +69,8 @@ void ForgetDisplay();                // a new back end: initgraph opens its disp
 const unsigned char* Glyph8x8(unsigned char code);
 bool HasGlyph8x8(unsigned char code);
 
-// Writes an RGB image (w*h*3 bytes) as PNG.
-bool WritePng(const char* path, int w, int h, const unsigned char* rgb);
+// Writes an RGB image (w*h*3 bytes), or RGBA (w*h*4) with `alpha`, as PNG.
+bool WritePng(const char* path, int w, int h, const unsigned char* pixels, bool alpha = false);
 std::uint32_t Crc32(const unsigned char* data, std::size_t n, std::uint32_t crc = 0);
 std::uint32_t Adler32(const unsigned char* data, std::size_t n);
 

@@ -1,5 +1,7 @@
 // The game in an SDL2 window: picture, keyboard, speaker and clock.
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,8 +29,50 @@ using platform::KeyStroke;
 constexpr std::size_t kKeyBuffer = 16;   // like the PC's keyboard buffer
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr Uint64 kPumpEveryMs = 4;       // polling stays cheap during a search
+#ifndef TESSRA_APP_ID
+#define TESSRA_APP_ID "tessra"
+#endif
+constexpr const char* kAppId = TESSRA_APP_ID;  // the desktop entry's name
 
 void OnSigint(int) { platform::RequestBreak(); }
+
+// Standard error into a file for a while; Release gives back both.
+class HeldStderr {
+public:
+    HeldStderr() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = file_ ? dup(2) : -1;
+        if (saved_ >= 0 && dup2(fileno(file_), 2) < 0) {
+            close(saved_);
+            saved_ = -1;
+        }
+    }
+    ~HeldStderr() { Release(); }
+    HeldStderr(const HeldStderr&) = delete;
+    HeldStderr& operator=(const HeldStderr&) = delete;
+
+    std::string Release() {
+        std::string text;
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, 2);
+            close(saved_);
+            saved_ = -1;
+            std::rewind(file_);
+            char buf[512];
+            std::size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0) text.append(buf, n);
+        }
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+        return text;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
 
 double NowMs() {
     return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
@@ -41,6 +85,11 @@ public:
 
     bool OpenDisplay(std::string* reason) override {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in the terminal is a break, not a quit
+        // The desktop finds the menu entry, and so the icon, of a window by
+        // its class (X11) or application id (Wayland).
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+        SDL_SetHint(SDL_HINT_APP_NAME, "Tessra");
         if (!InitVideo(reason)) return false;
         int scale = 2;
         SDL_Rect usable;
@@ -130,15 +179,38 @@ public:
     }
 
 private:
-    // SDL would fall back on drivers that show nothing; without a display
-    // that is a graphics failure, unless SDL_VIDEODRIVER asks for one.
+    // What the display libraries write on standard error while a driver is
+    // tried (Xlib's "Authorization required, ..." for one) is held back: it
+    // follows after all when a driver opens, and joins the reason when none
+    // does, so that nothing comes before the game's own "Graphics error".
     static bool InitVideo(std::string* reason) {
         if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
             *reason = SDL_GetError();
             return false;
         }
+        HeldStderr held;
+        const bool opened = TryVideoDrivers(reason);
+        std::string said = held.Release();
+        if (opened) {
+            std::fputs(said.c_str(), stderr);
+            return true;
+        }
+        while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
+        std::replace(said.begin(), said.end(), '\n', ' ');
+        if (said.size() > 200) said.resize(200);
+        if (!said.empty()) *reason += " (" + said + ")";
+        return false;
+    }
+
+    // SDL would fall back on drivers that show nothing; without a display
+    // that is a graphics failure, unless SDL_VIDEODRIVER asks for one.
+    static bool TryVideoDrivers(std::string* reason) {
         const char* forced = SDL_getenv("SDL_VIDEODRIVER");
         if (forced && *forced) {
+            if (SDL_strcasecmp(forced, "wayland") == 0 && !WaylandSocketFound()) {
+                *reason = "No Wayland compositor found";
+                return false;
+            }
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
             *reason = SDL_GetError();
             return false;
@@ -147,6 +219,10 @@ private:
         for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
             std::string name = SDL_GetVideoDriver(i);
             if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+            if (name == "wayland" && !WaylandSocketFound()) {
+                tried += (tried.empty() ? "" : ", ") + name;
+                continue;
+            }
             SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
             tried += (tried.empty() ? "" : ", ") + name;
@@ -158,15 +234,43 @@ private:
         return false;
     }
 
+    // The Wayland client library complains on the terminal when it finds no
+    // runtime folder; without a compositor's socket there is nothing to ask.
+    static bool WaylandSocketFound() {
+        const char* fd = SDL_getenv("WAYLAND_SOCKET");
+        if (fd && *fd) return true;
+        const char* name = SDL_getenv("WAYLAND_DISPLAY");
+        if (!name || !*name) name = "wayland-0";
+        std::string path = name;
+        if (name[0] != '/') {
+            const char* run = SDL_getenv("XDG_RUNTIME_DIR");
+            if (!run || !*run) return false;
+            path = std::string(run) + "/" + name;
+        }
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+    }
+
     void WaitMs(double ms) { WaitUntil(NowMs() + ms); }
 
+    // Sleeps until an event comes or the time is nearly up, so an idle game
+    // wakes about twice per wait rather than every few milliseconds; the last
+    // millisecond is slept out exactly, for the tones' sake.
     void WaitUntil(double end) {
+        Pump();
         for (;;) {
-            Pump();
             if (exposed_) PresentNow();
-            double left = end - NowMs();
+            const double left = end - NowMs();
             if (left <= 0) break;
-            SDL_Delay(static_cast<Uint32>(left > 5 ? 5 : (left < 1 ? 1 : left)));
+            SDL_Event e;
+            if (window_ && left >= 2) {
+                if (SDL_WaitEventTimeout(&e, static_cast<int>(left) - 1)) {
+                    Handle(e);
+                    Pump();
+                }
+            } else {
+                SDL_Delay(left >= 2 ? static_cast<Uint32>(left) - 1 : 1);
+            }
         }
     }
 

@@ -243,6 +243,7 @@ void EscKey() {
     const int kb = getch();
     if (kb == kEsc) {
         if (survival) Redun(7);
+        EndPausedSearch();  // the turn's point search is no puzzle search
         zF = 0;
         ClearRect(kGameStatusBand);
         Messages();
@@ -258,7 +259,7 @@ void StartSearch() {
         return;
     }
     if (zF >= 3 && zF <= 5) {
-        if (vsComputer == 1)
+        if (vsComputer == 1 && zF != 4)
             ComputerHint();
         else
             Goof("Our vast expertise is currently unavailable", 2);
@@ -316,8 +317,8 @@ void ResumeStep() {
 
 void NormalKey(int kb) {
     if (const int i = IndexIn(kPieceKeys, kb); i >= 0 || kb == '/') {
-        Man = static_cast<char>(kb == '/' ? 'l' : 'a' + i);
-        if (!ComputerSelection()) ManUall();
+        const char letter = static_cast<char>(kb == '/' ? 'l' : 'a' + i);
+        if (!ComputerSelection(letter)) TakePiece(letter);
         return;
     }
     if (const int i = IndexIn(kRemoveKeys, kb); i >= 0) {

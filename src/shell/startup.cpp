@@ -16,17 +16,13 @@ namespace tessra {
 
 int midx = 319;
 
-namespace {
-
-// The program's palette, entry by entry in the order it is installed.
 // Entries 7, 8 and 15 keep their standard values.
-struct PaletteEntry {
-    int entry, value;
-};
-constexpr PaletteEntry kProgramPalette[] = {
+const PaletteEntry kProgramPalette[kProgramPaletteEntries] = {
     {0, 0},   {4, 36},  {1, 1},   {2, 10},  {5, 38},  {6, 12}, {14, 9},
     {13, 50}, {9, 54},  {10, 52}, {11, 27}, {12, 45}, {3, 6},
 };
+
+namespace {
 
 void TitleTextStyle() {
     settextjustify(CENTER_TEXT, CENTER_TEXT);
@@ -126,7 +122,7 @@ int Main() {
     initgraph(&gdriver, &gmode, "");
     const int errorcode = graphresult();
     if (errorcode != grOk) {
-        char text[160];
+        char text[512];  // room for a library's own words in the reason
         // The line end keeps the shell's prompt off the reason's line.
         std::snprintf(text, sizeof text, "Graphics error: \n %s\n", grapherrormsg(errorcode));
         ConsoleWrite(text);

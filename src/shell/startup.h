@@ -5,6 +5,13 @@ namespace tessra {
 
 extern int midx;
 
+// The program's palette, entry by entry in the order it is installed.
+struct PaletteEntry {
+    int entry, value;  // palette entry, 6-bit EGA value
+};
+constexpr int kProgramPaletteEntries = 13;
+extern const PaletteEntry kProgramPalette[kProgramPaletteEntries];
+
 int Main();  // the whole run; returns the exit status
 void Ccfun(int sig);
 void TitleAnimation();

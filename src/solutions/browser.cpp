@@ -4,10 +4,6 @@
 // stamped only once RecordCheck has passed it.
 #include "solutions/browser.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -20,6 +16,7 @@
 #include "model/paint.h"
 #include "model/pieces.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/pointer_view.h"
 #include "platform/keys.h"
@@ -68,24 +65,9 @@ const PageShape& Page() {
 }
 
 // What the last take-over came to; only a loaded record is "Now using".
-enum class Taken { kNoFile, kNoRecord, kDamaged, kLoaded };
+enum class Taken { kNoFile, kTooLarge, kNoRecord, kDamaged, kLoaded, kRefused };
 Taken taken = Taken::kNoRecord;
 std::int32_t takenNum = 0;
-
-// Read only, and only a regular file: opening a pipe by that name must not
-// wait for a writer, and a directory or device holds no records.
-std::FILE* OpenForReading(const char* name) {
-    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    std::FILE* f = ::fdopen(fd, "rb");
-    if (!f) ::close(fd);
-    return f;
-}
 
 std::int32_t CountRecords(std::FILE* f) {
     if (std::fseek(f, 0, SEEK_END) != 0) return 0;
@@ -192,6 +174,8 @@ void Report() {
             break;
         }
         case Taken::kNoFile: Goof("Cannot open [6X10].SOL file", 0); break;
+        case Taken::kTooLarge: Goof("Cannot open [6X10].SOL file: too large", 0); break;
+        case Taken::kRefused: Goof("Your mind ain't right", 2); break;
         case Taken::kNoRecord: Goof("No solutions stored yet, nothing was loaded", 0); break;
         case Taken::kDamaged: Goof("That solution is damaged, nothing was loaded", 0); break;
     }
@@ -209,6 +193,19 @@ void Leave(int remembered) {
     }
 }
 
+// A game plays on its own board: browsing is free during one, taking a
+// stored board over is not.
+void TakeOverAndLeave(int remembered) {
+    grab = 1;
+    if (zF != 0) {
+        taken = Taken::kRefused;
+    } else {
+        SolRead();
+        ForgetPieceInHand();
+    }
+    Leave(remembered);
+}
+
 // Where the page's boards lie, so that a click on one can take it over.
 void PageForPointer(const PageShape& page) {
     const long shown = std::clamp<long long>(static_cast<long long>(solMax) - solNum, 0, page.columns * solrow);
@@ -224,11 +221,21 @@ void SolRead() {
     ClearRect(kPageArea);
     if (grab == 1) taken = Taken::kNoRecord;
 
-    std::FILE* f = OpenForReading(name);
+    std::FILE* f = OpenRegularForReading(name);
     if (!f) {
         solMax = 0;  // not the count of some other board's file
         if (grab == 1) taken = Taken::kNoFile;
         Goof("Cannot open [6X10].SOL file! Press ESC to continue.", 0);
+        PageForPointer(page);
+        return;
+    }
+    // The store refuses a file past 32-bit record numbers; the page shows
+    // none of it either, rather than a count cut short.
+    if (std::fseek(f, 0, SEEK_END) == 0 && SolFileTooLarge(std::ftell(f))) {
+        std::fclose(f);
+        solMax = 0;
+        if (grab == 1) taken = Taken::kTooLarge;
+        Goof("Cannot open [6X10].SOL file: too large", 0);
         PageForPointer(page);
         return;
     }
@@ -329,16 +336,9 @@ void SolBrowse() {
             case 'G':
                 remembered = solNum;
                 ReadNumber();
-                grab = 1;
-                SolRead();
-                ForgetPieceInHand();
-                return Leave(remembered);
+                return TakeOverAndLeave(remembered);
             case 'T':
-                grab = 1;
-                SolRead();
-                remembered = solNum;
-                ForgetPieceInHand();
-                return Leave(remembered);
+                return TakeOverAndLeave(solNum);
             case 'H':
                 hatch = -hatch;
                 // The two-player game marks its players' pieces with patterns.

@@ -118,7 +118,6 @@ long long FileLength(int fd) {
     return st.st_size;
 }
 
-bool TooLarge(long long length) { return (length + kRecordSize - 1) / kRecordSize >= kMaxRecords; }
 
 // Opens without ever blocking (a FIFO would wait for a writer) and creates
 // only what is not there, so a file that exists is never emptied. Anything
@@ -172,7 +171,7 @@ enum class Stored { kNew, kKnown, kFailed };
 Stored Append(int fd, long long scanned, long long* known) {
     const long long length = FileLength(fd);
     if (length < 0) return Stored::kFailed;
-    if (TooLarge(length)) return Stored::kFailed;
+    if (SolFileTooLarge(length)) return Stored::kFailed;
     long long upTo = 0;
     *known = Scan(fd, scanned, length / kRecordSize, &upTo);
     if (*known >= 0) return Stored::kKnown;
@@ -205,6 +204,8 @@ Stored Append(int fd, long long scanned, long long* known) {
 }
 
 }  // namespace
+
+bool SolFileTooLarge(long long length) { return (length + kRecordSize - 1) / kRecordSize >= kMaxRecords; }
 
 const char* SolFileName() {
     // Later tests win; on the catalogue's boards exactly one holds.
@@ -251,7 +252,7 @@ int SolWrite() {
         return 1;
     }
     long long length = FileLength(fd);
-    if (length < 0 || TooLarge(length)) {
+    if (length < 0 || SolFileTooLarge(length)) {
         ::close(fd);
         Goof(length < 0 ? "Cannot open [6X10].SOL file" : "Cannot open [6X10].SOL file: too large", 0);
         return 1;

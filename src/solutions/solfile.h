@@ -14,5 +14,7 @@ void Abc();       // stack into standard order, piece a first
 // cannot be opened, the stack is no solution of the board shown or the record
 // cannot be written, else 0.
 int SolWrite();
+// A file of `length` bytes holds more records than 32-bit numbers can count.
+bool SolFileTooLarge(long long length);
 
 }  // namespace tessra

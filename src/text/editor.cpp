@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/pointer_view.h"
 #include "text/messages.h"
 
 namespace tessra {
@@ -11,6 +12,10 @@ void GraphicEcho(char* nPt, int atX, int atY, int len, int min, int max) {
     // A refusal writes the message line in its own colour; the echo keeps
     // the colour the caller chose.
     const int colour = getcolor();
+    // Clicks and wheel turns would arrive as keys the editor can only refuse
+    // (the browser's page is still on the screen while a number is typed).
+    const PointerScreen screen = pointerView.screen;
+    pointerView.screen = PointerScreen::kNone;
     int p = 0;  // write position; n characters stand before it
     int n = 0;
     for (;;) {
@@ -19,6 +24,7 @@ void GraphicEcho(char* nPt, int atX, int atY, int len, int min, int max) {
         if (nPt[p] == 0) getch();  // an extended key: its code goes, the 0 stays
         if (nPt[p] == kEnter) {
             nPt[p] = 0;
+            pointerView.screen = screen;
             return;
         }
         // The refused key is blanked where it stands and p steps back, so the

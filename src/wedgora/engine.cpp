@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #ifndef __EMSCRIPTEN__
 #include <thread>
@@ -201,17 +202,25 @@ int GenerateMoves(const Board& b, const Position& pos, std::uint16_t* out) {
     return n;
 }
 
-bool RandomPosition(const Board& b, int left, unsigned* seed, Position* out) {
+int RandomGame(const Board& b, int left, unsigned* seed, std::uint16_t* played, Position* out) {
     Position pos;
     std::uint16_t moves[kMaxPlacements];
+    int count = 0;
     while (PoolCount(pos) > left) {
         const int n = GenerateMoves(b, pos, moves);
-        if (n == 0) return false;
+        if (n == 0) break;
         *seed = *seed * 1103515245u + 12345u;
-        DoMove(b, pos, moves[(*seed >> 8) % static_cast<unsigned>(n)]);
+        played[count] = moves[(*seed >> 8) % static_cast<unsigned>(n)];
+        DoMove(b, pos, played[count++]);
     }
     *out = pos;
-    return true;
+    return count;
+}
+
+bool RandomPosition(const Board& b, int left, unsigned* seed, Position* out) {
+    std::uint16_t played[kPieces];
+    RandomGame(b, left, seed, played, out);
+    return PoolCount(*out) == left;
 }
 
 // ---- transposition table ----
@@ -316,10 +325,14 @@ constexpr int kTablePool = 7;
 bool CheckLimits(Searcher& s) {
     s.nextCheck = s.nodes + kCheckEvery;
     const Limits& l = s.limits;
-    if (l.nodes > 0 && s.nodes >= l.nodes) s.aborted = true;
-    if (l.stop && l.stop->load(std::memory_order_relaxed)) s.aborted = true;
-    if (l.seconds > 0 && NowSeconds() - s.startSeconds >= l.seconds) s.aborted = true;
-    if (l.poll && l.poll(l.pollArg)) s.aborted = true;
+    bool hit = false;
+    if (l.nodes > 0 && s.nodes >= l.nodes) hit = true;
+    if (l.stop && l.stop->load(std::memory_order_relaxed)) hit = true;
+    if (l.seconds > 0 && NowSeconds() - s.startSeconds >= l.seconds) hit = true;
+    if (l.poll && l.poll(l.pollArg)) hit = true;
+    if (hit) s.limitHit = true;
+    // Another searcher of the same Solve has proven the bound, or hit a limit.
+    if (hit || (s.halt && s.halt->load(std::memory_order_relaxed))) s.aborted = true;
     return s.aborted;
 }
 
@@ -509,6 +522,7 @@ void Begin(Searcher& s, const Limits& limits) {
     s.nodes = 0;
     s.nextCheck = kCheckEvery;
     s.aborted = false;
+    s.limitHit = false;
     s.startSeconds = NowSeconds();
 }
 
@@ -521,138 +535,157 @@ void SearcherInit(Searcher& s, const Board& b, TT* tt) {
 
 namespace {
 
-// One pass over the root's moves with the window (alpha, beta); the move
-// that gave the result goes to the front of the order for the next pass.
-int RootPass(SearchCore& core, const Position& pos, int count, std::uint16_t* order, int alpha, int beta,
-             int* bestMove) {
-    Searcher& s = core.s;
+// The searchers of one Solve: they run each pass together, every one taking
+// the next root move not yet taken, until one proves the pass's bound.
+struct Team {
+    Searcher* const* s;
+    int count;
+    int rootCount;
+    std::atomic<int> next{0};
+    std::atomic<int> found{-1};    // slot in the order whose value reached beta
+    std::atomic<int> foundValue{0};
+    std::atomic<int> best{-1000};  // the highest value below beta
+    std::atomic<bool> halt{false};  // a bound is proven, or a limit was reached
+};
+
+void Work(Team& team, int t, const Position& pos, int alpha, int beta) {
+    Searcher& s = *team.s[t];
+    SearchCore core{s, s.tt};
     Ply at = core.At(0);
-    int best = -1000, bestAt = 0;
-    for (int j = 0; j < count; ++j) {
-        const int k = order[(j + s.rootShift) % count];
+    for (;;) {
+        const int j = team.next.fetch_add(1);
+        if (j >= team.rootCount || team.halt.load(std::memory_order_relaxed)) return;
+        const int k = s.order[0][j];
         const int piece = at.piece[k];
         core.Filter(0, at.mask[k], piece);
         const int v = -core.Node(1, pos.occupied | at.mask[k],
                                  static_cast<std::uint16_t>(pos.pool & ~(1u << piece)), -beta, -alpha);
-        if (s.aborted) return kUnknown;
-        if (v > best) {
-            best = v;
-            bestAt = (j + s.rootShift) % count;
-            *bestMove = at.index[k];
-            alpha = std::max(alpha, v);
-            if (alpha >= beta) break;
+        if (s.aborted) {
+            if (s.limitHit) team.halt = true;
+            return;
+        }
+        if (v >= beta) {
+            int none = -1;
+            if (team.found.compare_exchange_strong(none, j)) team.foundValue = v;
+            team.halt = true;
+            return;
+        }
+        int seen = team.best.load();
+        while (v > seen && !team.best.compare_exchange_weak(seen, v)) {
         }
     }
-    std::rotate(order, order + bestAt, order + bestAt + 1);
-    return best;
+}
+
+// One null-window pass over the root's moves: >= beta with the move that
+// proves it, or the highest value below; kUnknown when a limit stopped it.
+// The move found goes to the front of the order for the next pass.
+int Pass(Team& team, const Position& pos, int alpha, int beta, int* bestMove) {
+    team.next = 0;
+    team.found = -1;
+    team.best = -1000;
+    team.halt = false;
+    for (int t = 0; t < team.count; ++t) team.s[t]->aborted = false;
+#ifndef __EMSCRIPTEN__
+    std::thread helpers[kMaxSolveThreads];
+    for (int t = 1; t < team.count; ++t) helpers[t] = std::thread(Work, std::ref(team), t, std::cref(pos), alpha, beta);
+#endif
+    Work(team, 0, pos, alpha, beta);
+#ifndef __EMSCRIPTEN__
+    for (int t = 1; t < team.count; ++t) helpers[t].join();
+#endif
+    for (int t = 0; t < team.count; ++t)
+        if (team.s[t]->limitHit) return kUnknown;
+    const int j = team.found.load();
+    if (j < 0) {
+        // Every move was searched (a pass that stops early has found one).
+        return team.best.load();
+    }
+    for (int t = 0; t < team.count; ++t) {
+        std::uint16_t* order = team.s[t]->order[0];
+        std::rotate(order, order + j, order + j + 1);
+    }
+    *bestMove = team.s[0]->list[0][team.s[0]->order[0][0]];
+    return team.foundValue.load();
+}
+
+Result SolveTeam(Searcher* const* ss, int count, const Position& pos, const Limits& limits, bool winLossOnly) {
+    Team team;
+    team.s = ss;
+    team.count = count;
+    for (int t = 0; t < count; ++t) {
+        Searcher& s = *ss[t];
+        Limits l = limits;
+        if (t > 0) l.poll = nullptr;  // only the calling thread polls
+        Begin(s, l);
+        s.halt = &team.halt;
+    }
+    Searcher& s = *ss[0];
+    Result r;
+    int n = 0;
+    for (int t = 0; t < count; ++t) {
+        SearchCore core{*ss[t], ss[t]->tt};
+        n = core.RootList(pos, true);
+        core.Order(0, kNoMove, kSortPool, ss[t]->order[0]);
+    }
+    team.rootCount = n;
+    const int p = PoolCount(pos);
+    auto finish = [&](int v, int move) {
+        r.value = v;
+        r.best = move;
+        for (int t = 0; t < count; ++t) {
+            r.nodes += ss[t]->nodes;
+            ss[t]->halt = nullptr;
+        }
+        r.seconds = NowSeconds() - s.startSeconds;
+        return r;
+    };
+    if (n == 0) return finish(EncodeLoss(p), -1);
+    // Win or loss first, then the score one step at a time: each test is a
+    // null window, far cheaper than one search with the whole range, and
+    // scores sit near zero, where the steps begin.
+    int move = s.list[0][s.order[0][0]];
+    int v = Pass(team, pos, -1, 1, &move);
+    if (v == kUnknown || winLossOnly) return finish(v, move);
+    if (IsWin(v)) {
+        int t = EncodeWin(0);  // proven: value >= t
+        while (t < EncodeWin(p - 1)) {
+            int m = move;
+            const int w = Pass(team, pos, t, t + 1, &m);
+            if (w == kUnknown) return finish(kUnknown, move);
+            if (w <= t) break;
+            t = t + 1;
+            move = m;
+        }
+        return finish(t, move);
+    }
+    // Every move loses at worst with p - 2 pieces left for the opponent, so
+    // any move holds that.
+    int t = EncodeLoss(0);  // proven: value <= t
+    while (t > EncodeLoss(p - 2)) {
+        // Does some move hold the loss to t?
+        const int w = Pass(team, pos, t - 1, t, &move);
+        if (w == kUnknown) return finish(kUnknown, move);
+        if (w >= t) break;
+        t = t - 1;
+    }
+    return finish(t, move);
 }
 
 }  // namespace
 
 Result Solve(Searcher& s, const Position& pos, const Limits& limits, bool winLossOnly) {
-    Begin(s, limits);
-    SearchCore core{s, s.tt};
-    Result r;
-    const int n = core.RootList(pos, true);
-    const int p = PoolCount(pos);
-    if (n == 0) {
-        r.value = EncodeLoss(p);
-        r.seconds = NowSeconds() - s.startSeconds;
-        return r;
-    }
-    std::uint16_t* order = s.order[0];
-    const int count = core.Order(0, kNoMove, kSortPool, order);
-    // Win or loss first, then the score one step at a time: each test is a
-    // null window, far cheaper than one search with the whole range, and
-    // scores sit near zero, where the steps begin.
-    int move = -1;
-    int v = RootPass(core, pos, count, order, -1, 1, &move);
-    if (v != kUnknown && !winLossOnly) {
-        if (IsWin(v)) {
-            int t = EncodeWin(0);  // proven: value >= t
-            int tMove = move;
-            while (t < EncodeWin(p - 1)) {
-                const int w = RootPass(core, pos, count, order, t, t + 1, &move);
-                if (w == kUnknown) {
-                    v = kUnknown;
-                    break;
-                }
-                if (w <= t) break;
-                t = t + 1;
-                tMove = move;
-            }
-            if (v != kUnknown) v = t;
-            move = tMove;
-        } else {
-            // Every move loses at worst with p - 2 pieces left for the
-            // opponent, so any move holds that.
-            int t = EncodeLoss(0);  // proven: value <= t
-            while (t > EncodeLoss(p - 2)) {
-                // Does some move hold the loss to t?
-                const int w = RootPass(core, pos, count, order, t - 1, t, &move);
-                if (w == kUnknown) {
-                    v = kUnknown;
-                    break;
-                }
-                if (w >= t) break;
-                t = t - 1;
-            }
-            if (v != kUnknown) v = t;
-        }
-    }
-    r.best = move;
-    r.nodes = s.nodes;
-    r.seconds = NowSeconds() - s.startSeconds;
-    r.value = v;
-    return r;
+    Searcher* one[1] = {&s};
+    return SolveTeam(one, 1, pos, limits, winLossOnly);
 }
 
 Result SolveParallel(Searcher* const* searchers, int count, const Board& b, TT& tt, const Position& pos,
                      const Limits& limits, bool winLossOnly) {
-    SearcherInit(*searchers[0], b, &tt);
-    searchers[0]->rootShift = 0;
 #ifdef __EMSCRIPTEN__
     count = 1;
 #endif
-    if (count <= 1) return Solve(*searchers[0], pos, limits, winLossOnly);
-#ifndef __EMSCRIPTEN__
-    std::atomic<bool> stop{false};
-    Result results[64];
-    bool done[64] = {};
-    count = std::min(count, 64);
-    std::thread helpers[64];
-    for (int t = 1; t < count; ++t) {
-        Searcher& h = *searchers[t];
-        SearcherInit(h, b, &tt);
-        h.rootShift = t * 7;
-        Limits hl = limits;
-        hl.poll = nullptr;
-        hl.stop = &stop;
-        helpers[t] = std::thread([&, t, hl] {
-            results[t] = Solve(*searchers[t], pos, hl, winLossOnly);
-            done[t] = !searchers[t]->aborted;
-            stop = true;
-        });
-    }
-    // The calling thread stops when a helper has the answer, or for its own
-    // limits and poll.
-    Limits ml = limits;
-    ml.stop = &stop;
-    results[0] = Solve(*searchers[0], pos, ml, winLossOnly);
-    done[0] = !searchers[0]->aborted;
-    stop = true;
-    std::int64_t nodes = 0;
-    for (int t = 1; t < count; ++t) helpers[t].join();
-    for (int t = 0; t < count; ++t) nodes += results[t].nodes;
-    Result r = results[0];
-    for (int t = 0; t < count && !done[0]; ++t)
-        if (done[t]) {
-            r = results[t];
-            break;
-        }
-    r.nodes = nodes;
-    return r;
-#endif
+    count = std::clamp(count, 1, kMaxSolveThreads);
+    for (int t = 0; t < count; ++t) SearcherInit(*searchers[t], b, &tt);
+    return SolveTeam(searchers, count, pos, limits, winLossOnly);
 }
 
 int SolveMoves(Searcher& s, const Position& pos, const Limits& limits, std::uint16_t* moves, int* values) {

@@ -95,6 +95,9 @@ inline int PoolCount(const Position& pos) { return __builtin_popcount(pos.pool);
 // empty board (a plain linear congruential step on *seed); false when the
 // random game ended before.
 bool RandomPosition(const Board& b, int left, unsigned* seed, Position* out);
+// The same game move by move: writes the moves made into `played` (at least
+// kPieces slots) and returns how many; the position is left in *out.
+int RandomGame(const Board& b, int left, unsigned* seed, std::uint16_t* played, Position* out);
 
 // Transposition table: buckets of four 16-byte entries that hold the exact
 // position (no false hits), written without locks so that any number of
@@ -150,7 +153,8 @@ struct Searcher {
     std::uint16_t order[kPieces + 1][kMaxPlacements];
     std::uint32_t sortKey[kMaxPlacements];
     std::uint16_t killer[kPieces + 1];  // per ply, the last move that cut off
-    int rootShift = 0;  // a helper thread starts this far into the root's order
+    bool limitHit = false;                      // a limit of its own stopped it
+    const std::atomic<bool>* halt = nullptr;    // raised by the other searchers of one Solve
 };
 
 void SearcherInit(Searcher& s, const Board& b, TT* tt);
@@ -168,9 +172,10 @@ int SolveMoves(Searcher& s, const Position& pos, const Limits& limits, std::uint
                int* values);
 
 // Solve on `count` threads sharing `tt`: searchers[0] runs on the calling
-// thread (only it calls the poll), the others start from other root moves.
-// The first search that finishes gives the result. Without threads (the web
-// page) this is Solve on searchers[0].
+// thread (only it calls the poll); in every pass each thread takes the next
+// root move not yet taken, until one proves the pass's bound. Limits hold
+// per thread. Without threads (the web page) this is Solve on searchers[0].
+constexpr int kMaxSolveThreads = 64;
 Result SolveParallel(Searcher* const* searchers, int count, const Board& b, TT& tt, const Position& pos,
                      const Limits& limits, bool winLossOnly = false);
 

@@ -89,7 +89,10 @@ int Heuristic(Player& p, const Position& pos, int n) {
     // a full check of every move costs too much on an open board.
     for (int i = 0; i < n; ++i) idx[i] = i;
     std::sort(idx, idx + n, [&](int x, int y) { return key[x] < key[y]; });
-    const int look = std::min(n, 60);
+    // On an open board no move can leave no reply, and the look would only
+    // cost time.
+    constexpr int kOpenBoard = 400;
+    const int look = n > kOpenBoard ? 0 : std::min(n, 60);
     for (int j = 0; j < look; ++j) {
         const int i = idx[j];
         Position child = pos;

@@ -290,13 +290,13 @@ TEST_F(GameKeysOfTheOtherGame, F4AndF5WaitForTheTwoPlayerRoundToEnd) {
         EXPECT_TRUE(ReplyIs(ReadTextLine(403), "We know no Wedgora masters", 1)) << mode;
         EXPECT_EQ(zF, mode);
     }
-    // Waiting for "N"ew is no round: the survival game takes its place.
+    // Waiting for "N"ew, the Wedgora names are still on the game line: F4
+    // is refused there too.
     shelltest::StartFresh("A <Enter> <Enter>");
     zF = 4;
     ExtendedKey(kF4);
-    EXPECT_EQ(zF, 2);
-    EXPECT_EQ(pyMax, 1);
-    EXPECT_STREQ(name1, "A");
+    EXPECT_TRUE(ReplyIs(ReadTextLine(403), "\"ESC\"ape Wedgora first", 1));
+    EXPECT_EQ(zF, 4);
     zF = 0;
 }
 

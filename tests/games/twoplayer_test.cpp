@@ -549,11 +549,12 @@ TEST(Wedgora, FullScreenPagesBringBackTheSameFaceAndScores) {
 
 TEST(Wedgora, StartKeysOfTheOtherGame) {
     const ScriptResult run = RunScript(
-        "<F4> <Enter> <Enter> <F3> <dump:survival> <Esc> <Esc> 1 <F3> <Enter> <Enter> <F4> <Enter> <Enter> <dump:f4>");
+        "<F4> <Enter> <Enter> <F3> <dump:survival> <Esc> <Esc> 1 <F3> <Enter> <Enter> <F4> <dump:f4>");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(ReplyIs(Message(run, "survival"), "\"ESC\"ape Tenacians first", 1));
     EXPECT_EQ(run.Value("survival", "zF"), "2");
-    EXPECT_EQ(run.Value("f4", "zF"), "2") << "F4 while Wedgora waits for N starts Tenacians";
+    EXPECT_TRUE(ReplyIs(Message(run, "f4"), "\"ESC\"ape Wedgora first", 1)) << "F4 while Wedgora waits for N";
+    EXPECT_EQ(run.Value("f4", "zF"), "4");
 }
 
 }  // namespace

@@ -587,10 +587,10 @@ TEST_F(ManualMessageTest, HandsOffBetweenTheGamesTurns) {
         Slide(kLeft);
         EXPECT_EQ(Rf, rf);
         EXPECT_EQ(Cf, cf);
-        // A spin still turns and bounds the anchor, but nothing is stamped.
+        // Nor is the piece turned: unseen, it would part from its cells.
         Spin('D');
         EXPECT_EQ(BoardRows(), board);
-        EXPECT_EQ(Rot, 2);
+        EXPECT_EQ(Rot, rot);
         Rot = rot;
         Rf = rf;
         Cf = cf;

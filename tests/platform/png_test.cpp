@@ -1,4 +1,4 @@
-// Screenshots decode: signature, chunk CRCs, stored deflate blocks, Adler-32, pixels.
+// Screenshots decode: signature, chunk CRCs, the deflated rows, Adler-32, pixels.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include <zlib.h>
 
 #include "platform/graphics.h"
 #include "platform/internal.h"
@@ -72,25 +74,16 @@ TEST(Png, ScreenshotDecodesToTheDisplayedColours) {
     EXPECT_TRUE(sawEnd);
     EXPECT_EQ(pos, f.size());
 
-    // zlib stream of stored blocks.
+    // A zlib stream, deflated: a shot of flat colours is a small file.
     ASSERT_GE(idat.size(), 6u);
     EXPECT_EQ((idat[0] * 256 + idat[1]) % 31, 0);
     EXPECT_EQ(idat[0] & 0x0F, 8);
-    std::vector<unsigned char> raw;
-    std::size_t p = 2;
-    for (bool last = false; !last;) {
-        ASSERT_LT(p + 5, idat.size());
-        last = idat[p] & 1;
-        ASSERT_EQ(idat[p] & 6, 0) << "stored block";
-        unsigned n = idat[p + 1] | (idat[p + 2] << 8), nn = idat[p + 3] | (idat[p + 4] << 8);
-        ASSERT_EQ(n ^ nn, 0xFFFFu);
-        p += 5;
-        ASSERT_LE(p + n, idat.size());
-        raw.insert(raw.end(), idat.begin() + p, idat.begin() + p + n);
-        p += n;
-    }
-    ASSERT_EQ(p + 4, idat.size());
-    EXPECT_EQ(platform::Adler32(raw.data(), raw.size()), Be32(&idat[p]));
+    EXPECT_LT(f.size(), 100000u) << "the rows are compressed";
+    std::vector<unsigned char> raw(480u * (1 + 640 * 3) + 1);
+    uLongf rawSize = raw.size();
+    ASSERT_EQ(uncompress(raw.data(), &rawSize, idat.data(), idat.size()), Z_OK);
+    raw.resize(rawSize);
+    EXPECT_EQ(platform::Adler32(raw.data(), raw.size()), Be32(&idat[idat.size() - 4]));
 
     ASSERT_EQ(raw.size(), 480u * (1 + 640 * 3));
     int mismatches = 0;

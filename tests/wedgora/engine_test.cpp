@@ -204,6 +204,31 @@ TEST_F(EngineTest, PlacementsParseAndIllegalOnesAreRefused) {
     EXPECT_NE(std::string(why).find("hole"), std::string::npos);
 }
 
+TEST_F(EngineTest, ThreadsSharingTheTableFindTheSameValues) {
+    ASSERT_TRUE(SetupCatalogueBoard(board, "6X10"));
+    static Searcher helpers[3];
+    Searcher* team[3] = {&helpers[0], &helpers[1], &helpers[2]};
+    unsigned seed = 5;
+    int compared = 0;
+    for (int k = 0; k < 12; ++k) {
+        Position pos;
+        std::uint16_t open[kMaxPlacements];
+        if (!RandomPosition(board, 8, &seed, &pos) || GenerateMoves(board, pos, open) == 0) continue;
+        TTClear(tt);
+        SearcherInit(searcher, board, &tt);
+        const int one = Solve(searcher, pos, Limits{}).value;
+        TTClear(tt);
+        const Result r = SolveParallel(team, 3, board, tt, pos, Limits{});
+        ASSERT_EQ(r.value, one);
+        Position child = pos;
+        DoMove(board, child, r.best);
+        TTClear(tt);
+        EXPECT_EQ(-Solve(searcher, child, Limits{}).value, one) << "the move achieves the value";
+        ++compared;
+    }
+    EXPECT_GE(compared, 6);
+}
+
 TEST_F(EngineTest, NodeBudgetStopsTheSearchWithoutAValue) {
     ASSERT_TRUE(SetupCatalogueBoard(board, "6X10"));
     SearcherInit(searcher, board, &tt);

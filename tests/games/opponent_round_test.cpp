@@ -1,0 +1,142 @@
+// The end of a round against the computer, in process: the round is set up
+// on the board as play would leave it and the player concedes with "N".
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "games/games.h"
+#include "games/opponent.h"
+#include "manual/holes.h"
+#include "manual/manual.h"
+#include "model/grid.h"
+#include "model/settings.h"
+#include "platform/keys.h"
+#include "platform/screen_text.h"
+#include "shell/mainloop.h"
+#include "shell/shell_support.h"
+#include "wedgora/engine.h"
+
+namespace tessra {
+namespace {
+
+using namespace wedgora;
+
+// A random game on the current board down to `left` pieces, laid on the
+// board and the stack as kept pieces; the position it reached.
+Position LayRandomGame(const wedgora::Board& b, int left, unsigned seed) {
+    Position pos;
+    std::uint16_t played[kPieces];
+    const int count = RandomGame(b, left, &seed, played, &pos);
+    for (int i = 0; i < count; ++i) {
+        const Placement& p = b.placements[played[i]];
+        DrawMan(p.letter, p.row, p.col, p.rot, p.letter);
+        Man = p.letter;
+        Rot = p.rot;
+        Rf = p.row;
+        Cf = p.col;
+        Progress(p.letter);
+        char& status = StatusOf(p.letter);
+        status = p.letter > 'l' ? 'w' : status == 'a' ? 'u' : 'v';
+    }
+    return pos;
+}
+
+struct WedgoraComputerRound : shelltest::ShellTest {};
+
+TEST_F(WedgoraComputerRound, ALostRoundFromAWonPositionShowsTheMissedWinAfterTheGamesOwnHint) {
+    static wedgora::Board b;
+    ASSERT_TRUE(SetupCatalogueBoard(b, "6X10"));
+    static TT tt;
+    TTInit(tt, std::size_t{8} << 20);
+    static Searcher s;
+    SearcherInit(s, b, &tt);
+    // A seed whose game leaves the player on turn with a win.
+    unsigned seed = 1;
+    for (;; ++seed) {
+        Position pos;
+        std::uint16_t moves[kMaxPlacements];
+        unsigned k = seed;
+        if (RandomPosition(b, 5, &k, &pos) && GenerateMoves(b, pos, moves) > 0 &&
+            IsWin(Solve(s, pos, Limits{}).value))
+            break;
+        ASSERT_LT(seed, 200u);
+    }
+    TTFree(tt);
+
+    // The game's hint stands first, then the missed move: each is a pause.
+    shelltest::StartFresh("A N N <Enter> 2 <Enter> <dump-at-pause:opp_hint> <dump-at-pause:opp_missed> <wait:100000>");
+    ExtendedKey(kShiftF3);
+    ASSERT_EQ(vsComputer, 1);
+    LayRandomGame(b, 5, seed);
+    BoardInError();  // the count a keep leaves behind
+    zF = 5;
+    pn = 1;  // the player is on turn, the computer kept last
+    NormalKey('N');
+    const auto read = [](const std::string& name) {
+        std::ifstream in(::testing::TempDir() + "/" + name + ".txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string hint = read("opp_hint"), missed = read("opp_missed");
+    EXPECT_NE(hint.find("Could have put Him There"), std::string::npos) << hint;
+    EXPECT_NE(missed.find("403: You missed the win: piece "), std::string::npos) << missed;
+    // The computer scored the pool, as the rule gives it.
+    const std::string line = ReadTextLine(390);
+    EXPECT_NE(line.substr(line.find("CPU 2")).find("Score 5"), std::string::npos) << line;
+    EXPECT_EQ(progCt, 0);  // and the next round starts on an empty board
+    vsComputer = 0;
+}
+
+TEST_F(WedgoraComputerRound, AWonRoundShowsNoMissedMove) {
+    static wedgora::Board b;
+    ASSERT_TRUE(SetupCatalogueBoard(b, "6X10"));
+    shelltest::StartFresh("A N N <Enter> 2 <Enter> <wait:100000>");
+    ExtendedKey(kShiftF3);
+    LayRandomGame(b, 6, 3);
+    zF = 5;
+    pn = 0;  // the computer is on turn and gives up: the player scores
+    NormalKey('N');
+    EXPECT_EQ(ReadTextLine(403).find("You missed"), std::string::npos) << ReadTextLine(403);
+    const std::string line = ReadTextLine(390);
+    EXPECT_NE(line.substr(0, line.find("WEDGORA")).find("Score 6"), std::string::npos) << line;
+    vsComputer = 0;
+}
+
+// A book that knows one move of the empty 6X10, and one that answers nonsense.
+bool BookOfOne(const char* board, const char* placements, char* out, int outSize) {
+    if (std::string(board) != "6X10" || placements[0] != 0) return false;
+    std::snprintf(out, static_cast<std::size_t>(outSize), "b:2:1:9");
+    return true;
+}
+bool BookOfNonsense(const char*, const char*, char* out, int outSize) {
+    std::snprintf(out, static_cast<std::size_t>(outSize), "b:1:0:8");  // off the board
+    return true;
+}
+
+TEST_F(WedgoraComputerRound, LevelFourPlaysTheBooksMoveAndIgnoresOneThatDoesNotFit) {
+    const struct {
+        OpeningBook book;
+        bool followed;
+    } cases[] = {{&BookOfOne, true}, {&BookOfNonsense, false}};
+    for (const auto& c : cases) {
+        shelltest::StartFresh("A N N <Enter> 4 <Enter> <wait:100000>");
+        SetOpeningBook(c.book);
+        ExtendedKey(kShiftF3);
+        pn = 0;  // the computer begins
+        ASSERT_TRUE(ComputerOnTurn());
+        ComputerTurn();
+        ASSERT_EQ(progCt, 3);
+        char letter;
+        int rot, rf, cf;
+        DecodeEntry(progA, &letter, &rot, &rf, &cf);
+        const bool booked = letter == 'b' && rot == 2 && rf == 1 && cf == 9;
+        EXPECT_EQ(booked, c.followed);
+        SetOpeningBook(nullptr);
+        vsComputer = 0;
+    }
+}
+
+}  // namespace
+}  // namespace tessra
