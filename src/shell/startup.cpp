@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "games/opponent.h"
 #include "manual/holes.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -11,6 +12,7 @@
 #include "model/layout.h"
 #include "shell/mainloop.h"
 #include "text/messages.h"
+#include "wedgora/book.h"
 
 namespace tessra {
 
@@ -140,6 +142,7 @@ int Main() {
     pF = -1;
 
     Holes(1);
+    SetOpeningBook(&wsolve::BookMove);  // the proven lines, for the computer's top level
     MainLoop();
 
     ExitAnimation();

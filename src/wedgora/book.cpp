@@ -22,7 +22,10 @@ struct Block {
     std::vector<Line> lines;
 };
 
-std::string bookPath = "data/wedgora.book";
+// The player's own copy in the game's directory first, else the one the
+// build shipped.
+std::string bookPath = "wedgora.book";
+bool pathSet = false;
 bool loaded = false;
 std::vector<Block> blocks;
 
@@ -30,6 +33,9 @@ void Load() {
     loaded = true;
     blocks.clear();
     FILE* f = std::fopen(bookPath.c_str(), "r");
+#ifdef TESSRA_SHIPPED_BOOK
+    if (!f && !pathSet) f = std::fopen(TESSRA_SHIPPED_BOOK, "r");
+#endif
     if (!f) return;
     char line[512], w[16], a[200], b[200];
     while (std::fgets(line, sizeof line, f)) {
@@ -65,6 +71,7 @@ int Preimage(int s, int idx) {
 
 void BookPath(const char* path) {
     bookPath = path;
+    pathSet = true;
     loaded = false;
 }
 

@@ -14,6 +14,8 @@
 namespace tessra::wsolve {
 
 // Where the book is read from (once, at the first look-up after this call).
+// Unset: "wedgora.book" in the working directory, else the build's own
+// data/wedgora.book.
 void BookPath(const char* path);
 
 // The book's move for the pieces on `boardName` (the placement stack's
