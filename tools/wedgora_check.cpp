@@ -20,7 +20,7 @@ int WriteBook(const char* out, int count, char** paths) {
         std::fprintf(stderr, "%s: cannot write\n", out);
         return 2;
     }
-    std::fprintf(f, "# Wedgora opening book: the proven lines of data/wedgora/*.proof\n");
+    std::fprintf(f, "# Wedgora opening book: the proven lines of proofs/*.proof\n");
     static Proof proof;
     char err[256], a[32], b[32];
     for (int k = 0; k < count; ++k) {

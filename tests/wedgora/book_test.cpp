@@ -52,7 +52,7 @@ TEST(WedgoraBook, EveryLineIsInItsProof) {
     static Proof proof;
     char err[256], a[32], b[32];
     for (const BookBlock& block : book) {
-        ASSERT_TRUE(ReadProof((kData + "wedgora/" + block.board + ".proof").c_str(), &proof, err, sizeof err)) << err;
+        ASSERT_TRUE(ReadProof((std::string(TESSRA_SOURCE_DIR) + "/proofs/" + block.board + ".proof").c_str(), &proof, err, sizeof err)) << err;
         EXPECT_EQ(proof.startPos.occupied, 0u) << block.board;
         std::set<std::string> proven;
         for (const Fact& x : proof.facts) {
