@@ -36,6 +36,8 @@ esac
 run_packages=(g++ make cmake pkg-config libsdl2-dev hershey-fonts-data)
 # Testing: GoogleTest, clang with libFuzzer for the fuzz pass, and the web page's.
 test_packages=(libgtest-dev clang libclang-rt-dev)
+# The Wedgora solver across MPI ranks (the game itself never needs MPI).
+test_packages+=(openmpi-bin libopenmpi-dev)
 # The web page: Debian's Emscripten, and Chromium for its tests (npm below).
 web_packages=(emscripten chromium)
 # Every mode: pictures are deflated by zlib.

@@ -61,6 +61,7 @@ add_dependencies(tessra tessra-desktop-files)  # a built game can always be inst
 install(TARGETS tessra RUNTIME DESTINATION ${TESSRA_INSTALL_GAMESDIR})
 file(GLOB SHIPPED_SOLUTION_FILES CONFIGURE_DEPENDS data/*.SOL)
 install(FILES ${SHIPPED_SOLUTION_FILES} DESTINATION ${TESSRA_INSTALL_GAMEDATADIR})
+install(FILES data/wedgora.book DESTINATION ${TESSRA_INSTALL_GAMEDATADIR})  # the computer's opening book
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${TESSRA_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${TESSRA_APP_ID}.metainfo.xml

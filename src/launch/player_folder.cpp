@@ -143,7 +143,8 @@ bool SeedPlayerFolder(const std::string& folder, const std::string& shipped, std
     std::vector<std::string> names;
     while (const dirent* e = readdir(dir)) {
         const std::string name = e->d_name;
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".SOL") == 0) names.push_back(name);
+        if ((name.size() > 4 && name.compare(name.size() - 4, 4, ".SOL") == 0) || name == "wedgora.book")
+            names.push_back(name);  // the solutions, and the computer's opening book
     }
     closedir(dir);
     std::sort(names.begin(), names.end());

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "games/opponent.h"
 #include "manual/holes.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -12,6 +13,7 @@
 #include "model/layout.h"
 #include "shell/mainloop.h"
 #include "text/messages.h"
+#include "wedgora/book.h"
 
 namespace tessra {
 
@@ -142,6 +144,7 @@ int Main() {
     pF = -1;
 
     Holes(1);
+    SetOpeningBook(&wsolve::BookMove);  // the proven lines, for the computer's top level
     MainLoop();
 
     ExitAnimation();

@@ -1,0 +1,27 @@
+// The opening book: the proven first moves and answers of the solved
+// boards, for the computer's top level. A text file, one board a block:
+//
+//   board 6X10
+//   layout ..........|..........|...       (free '.', hole '#', row by row)
+//   first M            the first player wins with M ...
+//   reply R A          ... and answers R with A
+//   refute M R         (second-player boards) the first move M loses to R
+//
+// Moves in the placement stack's form "letter:Rot:row:column". A position
+// is looked up up to the board's symmetries.
+#pragma once
+
+namespace tessra::wsolve {
+
+// Where the book is read from (once, at the first look-up after this call).
+// Unset: "wedgora.book" in the working directory, else the build's own
+// data/wedgora.book.
+void BookPath(const char* path);
+
+// The book's move for the pieces on `boardName` (the placement stack's
+// entries in the order they were played), written to out; false when the
+// book does not know the position, the board's holes are not the book's,
+// or the book cannot be read.
+bool BookMove(const char* boardName, const char* placements, char* out, int outSize);
+
+}  // namespace tessra::wsolve

@@ -1,0 +1,83 @@
+// tessra-wedgora-check: replays a proof file against the plain search.
+// Exit status 0 when the proof holds, 1 when it fails, 2 when it cannot be read.
+// With --book OUT PROOF...: writes the opening book of those proofs instead.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "wedgora/proof.h"
+
+using namespace tessra::wsolve;
+
+namespace {
+
+// One book block per proof of an empty board.
+int WriteBook(const char* out, int count, char** paths) {
+    FILE* f = std::fopen(out, "w");
+    if (!f) {
+        std::fprintf(stderr, "%s: cannot write\n", out);
+        return 2;
+    }
+    std::fprintf(f, "# Wedgora opening book: the proven lines of proofs/*.proof\n");
+    static Proof proof;
+    char err[256], a[32], b[32];
+    for (int k = 0; k < count; ++k) {
+        if (!ReadProof(paths[k], &proof, err, sizeof err)) {
+            std::fprintf(stderr, "%s\n", err);
+            return 2;
+        }
+        if (proof.outcome == 0 || proof.startPos.occupied != 0 || std::strchr(proof.board, '-')) continue;
+        std::fprintf(f, "board %s\nlayout ", proof.board);
+        for (int i = 0; i < board.rows; ++i) {
+            if (i) std::fputc('|', f);
+            for (int j = 0; j < board.cols; ++j) std::fputc(board.cellIndex[i][j] < 0 ? '#' : '.', f);
+        }
+        std::fputc('\n', f);
+        if (proof.outcome == 1) {
+            Name(proof.first, a, sizeof a);
+            std::fprintf(f, "first %s\n", a);
+        }
+        for (const Fact& x : proof.facts) {
+            if (proof.outcome == 1 && (x.kind != 'a' || x.m != proof.first)) continue;
+            if (proof.outcome == -1 && x.kind != 'r') continue;
+            Name(proof.outcome == 1 ? x.r : x.m, a, sizeof a);
+            Name(proof.outcome == 1 ? x.a : x.r, b, sizeof b);
+            std::fprintf(f, "%s %s %s\n", proof.outcome == 1 ? "reply" : "refute", a, b);
+        }
+    }
+    return std::fclose(f) == 0 ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 && !std::strcmp(argv[1], "--book")) return WriteBook(argv[2], argc - 3, argv + 3);
+    const char* path = nullptr;
+    int threads = 1, tableLog = 24;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) threads = std::clamp(std::atoi(argv[++i]), 1, 64);
+        else if (!std::strcmp(argv[i], "--table") && i + 1 < argc) tableLog = std::clamp(std::atoi(argv[++i]), 10, 32);
+        else if (!path && argv[i][0] != '-') path = argv[i];
+        else path = nullptr, i = argc;
+    }
+    if (!path) {
+        std::fprintf(stderr, "usage: tessra-wedgora-check PROOF [--threads N] [--table LOG2]\n");
+        return 2;
+    }
+    static Proof proof;
+    char err[256];
+    if (!ReadProof(path, &proof, err, sizeof err)) {
+        std::fprintf(stderr, "%s\n", err);
+        return 2;
+    }
+    PlainTableSize(tableLog);
+    const auto t0 = std::chrono::steady_clock::now();
+    CheckStats st;
+    const int failures = CheckProof(proof, threads, &st, true);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%s: %s (%s), %.1f s\n", proof.board, failures ? "proof FAILS" : "proof holds",
+                proof.outcome == 1 ? "first player wins" : proof.outcome == -1 ? "second player wins" : "open", s);
+    return failures ? 1 : 0;
+}

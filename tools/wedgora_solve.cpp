@@ -1,0 +1,600 @@
+// tessra-wedgora-solve: proves who wins a Wedgora board.
+//
+// The work: first moves (up to the board's symmetries, fewest replies
+// first) are tried one after the other; under a first move every reply
+// needs one winning answer, and one unit of work is "is this answer
+// winning", settled by the exact search. Units go to the threads (and,
+// under MPI, to the other ranks) in a fixed order, and a reply's answer is
+// always the first winning one in its own order, so the proof does not
+// depend on how many threads or machines took part.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifdef TESSRA_MPI
+#include <mpi.h>
+#endif
+
+#include "wedgora/proof.h"
+#include "wedgora/solve.h"
+
+using namespace tessra::wsolve;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    const char* board = nullptr;
+    bool full = false;
+    const char* start = "";
+    int threads = 1;
+    const char* checkpoint = nullptr;
+    const char* proof = nullptr;
+    int tableLog = 26;
+    double every = 5;
+    bool speed = false;
+    int speedCount = 9;
+    int speedFrom = 1, speedTo = 2;  // pieces placed at random before the timing
+    bool plain = true;
+} opt;
+
+// ---- the schedule (guarded by mu) ----
+
+enum AnswerState : char { kUnissued, kRunning, kFails, kWins, kDropped };
+
+struct Reply {
+    int move = -1;
+    bool prepared = false;
+    std::vector<int> answers;
+    std::vector<char> state;
+    int next = 0;
+    int active = 0;
+    int fails = 0;
+    int settled = -1;  // the winning answer (a move), once known
+    bool refutes = false;
+};
+
+struct Unit {
+    int reply, answer, owner;
+};
+
+std::mutex mu;
+Position start;
+std::vector<int> roots;
+int rootAt = 0;
+Position afterM;
+std::vector<Reply> replies;
+int refuteAt = INT_MAX;
+int settledCount = 0;
+int unitSeq = 0;
+std::map<int, Unit> running;
+std::vector<std::pair<int, int>> remoteCancels;  // (rank, unit)
+std::atomic<bool> finished{false};
+Proof result;  // facts as they settle, the outcome at the end
+std::vector<int> given;  // from the checkpoint: answer per reply move, -1 none
+std::vector<char> givenRefuted;
+Clock::time_point t0, rootStart;
+std::atomic<uint64_t> nodesDone{0};
+uint64_t unitsDone = 0;
+
+constexpr int kThreadsMax = 64;
+std::atomic<bool> stopFlag[kThreadsMax];
+
+void LogFact(const Fact& f) {
+    result.facts.push_back(f);
+    if (!opt.checkpoint) return;
+    char line[128];
+    FactLine(f, line, sizeof line);
+    if (FILE* fp = std::fopen(opt.checkpoint, "a")) {
+        std::fprintf(fp, "%s\n", line);
+        std::fclose(fp);
+    }
+}
+
+void Cancel(int unitId, const Unit& u) {
+    if (u.owner >= 0) stopFlag[u.owner] = true;
+    else remoteCancels.emplace_back(-u.owner, unitId);
+}
+
+void CancelWhere(bool (*drop)(const Unit&, int), int arg) {
+    for (auto& [id, u] : running)
+        if (drop(u, arg)) Cancel(id, u);
+}
+
+void BeginRoot();
+
+// the most recent first
+std::vector<int> refuters;
+void AddRefuter(int r) {
+    refuters.erase(std::remove(refuters.begin(), refuters.end(), r), refuters.end());
+    refuters.insert(refuters.begin(), r);
+    if (refuters.size() > 64) refuters.pop_back();
+}
+
+void Finish(int outcome) {
+    result.outcome = outcome;
+    finished = true;
+    for (auto& [id, u] : running) Cancel(id, u);
+}
+
+// Called whenever a reply may have settled.
+void Resolve(int j) {
+    Reply& R = replies[j];
+    if (R.settled < 0 && !R.refutes && R.prepared) {
+        size_t k = 0;
+        while (k < R.state.size() && R.state[k] == kFails) ++k;
+        if (k == R.state.size()) {
+            R.refutes = true;
+            refuteAt = std::min(refuteAt, j);
+            CancelWhere([](const Unit& u, int at) { return u.reply > at; }, j);
+        } else if (R.state[k] == kWins) {
+            R.settled = R.answers[k];
+            ++settledCount;
+            LogFact(Fact{'a', int16_t(roots[rootAt]), int16_t(R.move), int16_t(R.settled)});
+            CancelWhere([](const Unit& u, int at) { return u.reply == at; }, j);
+        }
+    }
+    // One refutation settles the first move (which one it is may depend on
+    // the threads' timing; the winning first move and its answers do not).
+    if (refuteAt == INT_MAX) {
+        for (const Reply& x : replies)
+            if (x.settled < 0) return;
+        result.first = roots[rootAt];
+        Finish(1);
+        return;
+    }
+    LogFact(Fact{'r', int16_t(roots[rootAt]), int16_t(replies[refuteAt].move), -1});
+    AddRefuter(replies[refuteAt].move);
+    for (auto& [id, u] : running) Cancel(id, u);
+    running.clear();  // their reports are dropped: the unit ids are gone
+    ++rootAt;
+    BeginRoot();
+}
+
+void BeginRoot() {
+    for (; rootAt < int(roots.size()); ++rootAt)
+        if (!givenRefuted[rootAt]) break;
+    if (rootAt == int(roots.size())) {
+        Finish(-1);
+        return;
+    }
+    rootStart = Clock::now();
+    afterM = Play(start, roots[rootAt]);
+    static int list[kMaxPlace];
+    const int n = OrderedMoves(afterM, list);
+    // A reply that refuted one first move often refutes the next: those go
+    // first (the answers, and so the proof, do not depend on this order).
+    int front = 0;
+    for (int r : refuters)
+        for (int j = front; j < n; ++j)
+            if (list[j] == r) {
+                std::rotate(list + front, list + j, list + j + 1);
+                ++front;
+                break;
+            }
+    replies.assign(n, Reply{});
+    refuteAt = INT_MAX;
+    settledCount = 0;
+    for (int j = 0; j < n; ++j) {
+        replies[j].move = list[j];
+        for (const Fact& f : result.facts) {
+            if (f.kind == 'a' && f.m == roots[rootAt] && f.r == list[j]) replies[j].settled = f.a;
+        }
+        if (replies[j].settled >= 0) ++settledCount;
+    }
+    if (n == 0) {
+        result.first = roots[rootAt];
+        Finish(1);
+        return;
+    }
+    Resolve(0);
+}
+
+// 1: a unit (id, position), 0: nothing now, -1: all done.
+int NextUnit(int owner, int* id, Position* pos, int* m, int* rr, int* a) {
+    std::lock_guard<std::mutex> lock(mu);
+    for (;;) {
+        if (finished) return -1;
+        const int upto = std::min<int>(refuteAt, int(replies.size()));
+        // A reply whose answers keep failing may refute the first move, and
+        // one refutation ends it: such replies get the spare threads.
+        int best = -1, bestScore = INT_MIN;
+        for (int j = 0; j < upto; ++j) {
+            const Reply& R = replies[j];
+            if (R.settled >= 0 || R.refutes || (R.prepared && R.next >= int(R.answers.size()))) continue;
+            const int score = R.fails - 2 * R.active;
+            if (score > bestScore) best = j, bestScore = score;
+        }
+        if (best < 0) return 0;
+        Reply& R = replies[best];
+        const Position afterR = Play(afterM, R.move);
+        if (!R.prepared) {
+            static int list[kMaxPlace];
+            const int n = OrderedMoves(afterR, list);
+            R.answers.assign(list, list + n);
+            R.state.assign(n, kUnissued);
+            R.prepared = true;
+            if (n == 0) {
+                Resolve(best);
+                continue;
+            }
+        }
+        const int k = R.next++;
+        R.state[k] = kRunning;
+        ++R.active;
+        *id = ++unitSeq;
+        running[*id] = Unit{best, k, owner};
+        if (owner >= 0) stopFlag[owner] = false;
+        *m = roots[rootAt];
+        *rr = R.move;
+        *a = R.answers[k];
+        *pos = Play(afterR, *a);
+        return 1;
+    }
+}
+
+// childWins: the opponent wins after the answer (it fails); aborted: dropped.
+void Report(int id, bool childWins, bool aborted, uint64_t nodes) {
+    std::lock_guard<std::mutex> lock(mu);
+    nodesDone += nodes;
+    ++unitsDone;
+    auto it = running.find(id);
+    if (it == running.end()) return;
+    const Unit u = it->second;
+    running.erase(it);
+    Reply& R = replies[u.reply];
+    --R.active;
+    R.state[u.answer] = aborted ? kDropped : childWins ? kFails : kWins;
+    R.fails += R.state[u.answer] == kFails;
+    if (!finished) Resolve(u.reply);
+}
+
+void Worker(int t) {
+    SearchStats st;
+    st.stop = &stopFlag[t];
+    for (;;) {
+        int id, m, r, a;
+        Position pos;
+        const int got = NextUnit(t, &id, &pos, &m, &r, &a);
+        if (got < 0) return;
+        if (got == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        st.nodes = 0;
+        const bool w = Win(pos, &st);
+        Report(id, w, st.aborted, st.nodes);
+    }
+}
+
+void Progress(bool last) {
+    std::lock_guard<std::mutex> lock(mu);
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double sr = std::chrono::duration<double>(Clock::now() - rootStart).count();
+    const uint64_t n = nodesDone;
+    char eta[64] = "";
+    if (!finished && settledCount > 0 && rootAt < int(roots.size())) {
+        const int todo = std::min<int>(refuteAt, int(replies.size())) - settledCount;
+        std::snprintf(eta, sizeof eta, ", about %.0f s left for this first move", sr / settledCount * todo);
+    }
+    std::printf("%s%.0f s  %llu positions  %.2f M/s  first move %d of %d (%.1f%% settled)  replies %d of %d%s\n",
+                last ? "done " : "", s, (unsigned long long)n, s > 0 ? n / s / 1e6 : 0.0,
+                std::min<int>(rootAt + 1, int(roots.size())), int(roots.size()),
+                roots.empty() ? 100.0 : 100.0 * rootAt / roots.size(), settledCount, int(replies.size()), eta);
+    std::fflush(stdout);
+}
+
+// First moves up to the symmetries that keep the start position.
+void RootMoves() {
+    int syms[kMaxSym];
+    const int ns = StartSymmetries(start, syms);
+    static int list[kMaxPlace];
+    const int n = OrderedMoves(start, list);
+    std::vector<char> seen(board.placementCount, 0);
+    for (int k = 0; k < n; ++k) {
+        const int m = list[k];
+        bool dup = false;
+        for (int s = 0; s < ns && !dup; ++s) dup = seen[board.symPlacement[syms[s]][m]];
+        if (dup) continue;
+        seen[m] = 1;
+        roots.push_back(m);
+    }
+}
+
+bool LoadCheckpoint() {
+    if (!opt.checkpoint) return true;
+    FILE* f = std::fopen(opt.checkpoint, "r");
+    if (!f) {  // a new run: the header first
+        if (!(f = std::fopen(opt.checkpoint, "w"))) return false;
+        std::fprintf(f, "board %s\nstart %s\n", boardName, opt.start);
+        return std::fclose(f) == 0;
+    }
+    std::fclose(f);
+    static Proof cp;
+    char err[256];
+    if (!ReadProof(opt.checkpoint, &cp, err, sizeof err)) {
+        std::fprintf(stderr, "%s\n", err);
+        return false;
+    }
+    if (std::strcmp(cp.board, boardName) != 0 || cp.startPos.occupied != start.occupied || cp.startPos.pool != start.pool) {
+        std::fprintf(stderr, "%s: a checkpoint of another board or position\n", opt.checkpoint);
+        return false;
+    }
+    for (size_t i = 0; i < cp.facts.size(); ++i) {
+        result.facts.push_back(cp.facts[i]);
+        if (cp.facts[i].kind == 'r') AddRefuter(cp.facts[i].r);
+        if (cp.facts[i].kind == 'r')
+            for (size_t k = 0; k < roots.size(); ++k)
+                if (roots[k] == cp.facts[i].m) givenRefuted[k] = 1;
+    }
+    std::printf("resuming: %d settled facts from %s\n", int(cp.facts.size()), opt.checkpoint);
+    return true;
+}
+
+void PrintResult() {
+    char m[32];
+    if (result.outcome == 1) {
+        Name(result.first, m, sizeof m);
+        std::printf("result: first player wins with %s\n", m);
+        for (int i = 0; i < board.rows; ++i) {
+            std::printf("  ");
+            for (int j = 0; j < board.cols; ++j) {
+                const int k = board.cellIndex[i][j];
+                std::printf("%c", k < 0                                  ? '#'
+                                  : (board.placements[result.first].mask >> k & 1) ? 'X'
+                                  : (start.occupied >> k & 1)                ? 'o'
+                                                                        : '.');
+            }
+            std::printf("\n");
+        }
+    } else {
+        std::printf("result: second player wins\n");
+    }
+}
+
+// ---- speed figures ----
+
+void Speed() {
+    std::mt19937 rng(24);
+    static int list[kMaxPlace];
+    for (int placed = opt.speedFrom; placed <= opt.speedTo; ++placed) {
+        std::vector<double> fast, plain;
+        uint64_t fastNodes = 0, plainNodes = 0;
+        for (int k = 0; k < opt.speedCount; ++k) {
+            Position pos = start;
+            std::string line;
+            for (int i = 0; i < placed; ++i) {
+                const int n = Moves(pos, list);
+                if (n == 0) break;
+                const int m = list[rng() % n];
+                char name[24];
+                Name(m, name, sizeof name);
+                line += std::string(i ? " " : "") + name;
+                pos = Play(pos, m);
+            }
+            TableSize(opt.tableLog);
+            SearchStats st;
+            auto a = Clock::now();
+            const bool w1 = Win(pos, &st);
+            fast.push_back(std::chrono::duration<double>(Clock::now() - a).count());
+            fastNodes += st.nodes;
+            uint64_t pn = 0;
+            bool w2 = w1;
+            a = Clock::now();
+            if (opt.plain) {
+                PlainTableSize(opt.tableLog);
+                a = Clock::now();
+                w2 = PlainWin(pos, &pn);
+            }
+            plain.push_back(std::chrono::duration<double>(Clock::now() - a).count());
+            plainNodes += pn;
+            std::printf("  %d left: %s  fast %.3f s (%llu)  plain %.3f s (%llu)%s  [%s]\n", Left(pos), w1 ? "win " : "loss",
+                        fast.back(), (unsigned long long)st.nodes, plain.back(), (unsigned long long)pn,
+                        w1 == w2 ? "" : "  DISAGREE", line.c_str());
+            std::fflush(stdout);
+        }
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        double ft = 0, pt = 0;
+        for (double x : fast) ft += x;
+        for (double x : plain) pt += x;
+        std::printf("%s %d pieces left: median fast %.3f s, plain %.3f s, ratio %.1f; %.2f M positions/s fast, %.2f plain\n",
+                    boardName, Left(start) - placed, median(fast), median(plain),
+                    median(plain) / median(fast), fastNodes / ft / 1e6, plainNodes / pt / 1e6);
+    }
+}
+
+#ifdef TESSRA_MPI
+enum Tag { kTagRequest = 1, kTagUnit = 2, kTagCancel = 3 };
+
+// Rank 0: the schedule's clerk for the other ranks.
+void Serve(int ranks) {
+    int alive = ranks - 1;
+    auto last = Clock::now();
+    while (alive > 0 || !finished) {
+        int flag = 0;
+        MPI_Status s;
+        MPI_Iprobe(MPI_ANY_SOURCE, kTagRequest, MPI_COMM_WORLD, &flag, &s);
+        if (flag) {
+            long long msg[4];
+            MPI_Recv(msg, 4, MPI_LONG_LONG, s.MPI_SOURCE, kTagRequest, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+            if (msg[0] > 0) Report(int(msg[0]), msg[1] == 1, msg[1] == 2, uint64_t(msg[2]));
+            int id = 0, m = 0, r = 0, a = 0;
+            Position pos;
+            const int got = NextUnit(-s.MPI_SOURCE, &id, &pos, &m, &r, &a);
+            int out[4] = {got > 0 ? id : got, m, r, a};
+            MPI_Send(out, 4, MPI_INT, s.MPI_SOURCE, kTagUnit, MPI_COMM_WORLD);
+            if (got < 0) --alive;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            for (auto [rank, id] : remoteCancels) MPI_Send(&id, 1, MPI_INT, rank, kTagCancel, MPI_COMM_WORLD);
+            remoteCancels.clear();
+        }
+        if (std::chrono::duration<double>(Clock::now() - last).count() >= opt.every) {
+            Progress(false);
+            last = Clock::now();
+        }
+        if (!flag) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// Other ranks: one search at a time, a stop when rank 0 calls it off.
+void RemoteWorker() {
+    long long msg[4] = {0, 0, 0, 0};
+    std::atomic<bool> stop{false};
+    for (;;) {
+        MPI_Send(msg, 4, MPI_LONG_LONG, 0, kTagRequest, MPI_COMM_WORLD);
+        int unit[4];
+        MPI_Recv(unit, 4, MPI_INT, 0, kTagUnit, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+        if (unit[0] < 0) break;
+        if (unit[0] == 0) {
+            msg[0] = 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        const Position pos = Play(Play(Play(start, unit[1]), unit[2]), unit[3]);
+        stop = false;
+        SearchStats st;
+        st.stop = &stop;
+        bool w = false;
+        std::atomic<bool> done{false};
+        std::thread search([&] {
+            w = Win(pos, &st);
+            done = true;
+        });
+        while (!done) {
+            int flag = 0;
+            MPI_Iprobe(0, kTagCancel, MPI_COMM_WORLD, &flag, MPI_STATUS_IGNORE);
+            if (flag) {
+                int id;
+                MPI_Recv(&id, 1, MPI_INT, 0, kTagCancel, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+                if (id == unit[0]) stop = true;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+        search.join();
+        msg[0] = unit[0];
+        msg[1] = st.aborted ? 2 : w ? 1 : 0;
+        msg[2] = (long long)st.nodes;
+    }
+    // cancels that crossed the last request
+    for (int flag = 1; flag;) {
+        MPI_Iprobe(0, kTagCancel, MPI_COMM_WORLD, &flag, MPI_STATUS_IGNORE);
+        if (flag) {
+            int id;
+            MPI_Recv(&id, 1, MPI_INT, 0, kTagCancel, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+        }
+    }
+}
+#endif
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: tessra-wedgora-solve BOARD [--full] [--start 'l:R:r:c ...'] [--threads N]\n"
+                 "         [--checkpoint FILE] [--proof FILE] [--table LOG2] [--every SECONDS]\n"
+                 "         (--table: the shared table takes 2^LOG2 bytes; default 2^26)\n"
+                 "       tessra-wedgora-solve BOARD --speed [COUNT]   (fast against plain search)\n"
+                 "BOARD: 6X10 5X12 4X15 3X20 8X8 5X13 8X15; --full: the 8X8 without holes\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress reaches a log at once
+    int rank = 0, ranks = 1;
+#ifdef TESSRA_MPI
+    int provided;
+    MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    MPI_Comm_size(MPI_COMM_WORLD, &ranks);
+#endif
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "--full") opt.full = true;
+        else if (a == "--speed") {
+            opt.speed = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') opt.speedCount = std::atoi(argv[++i]);
+        } else if (a == "--placed" && (v = value())) {
+            opt.speedFrom = opt.speedTo = std::atoi(v);
+        } else if (a == "--no-plain") {
+            opt.plain = false;
+        } else if (a == "--start" && (v = value())) opt.start = v;
+        else if (a == "--threads" && (v = value())) opt.threads = std::clamp(std::atoi(v), 1, kThreadsMax);
+        else if (a == "--checkpoint" && (v = value())) opt.checkpoint = v;
+        else if (a == "--proof" && (v = value())) opt.proof = v;
+        else if (a == "--table" && (v = value())) opt.tableLog = std::clamp(std::atoi(v), 10, 32);
+        else if (a == "--every" && (v = value())) opt.every = std::atof(v);
+        else if (a[0] != '-' && !opt.board) opt.board = argv[i];
+        else return Usage();
+    }
+    if (!opt.board || !SetUp(opt.board, opt.full)) return Usage();
+    if (!ParseLine(opt.start, &start)) {
+        std::fprintf(stderr, "not a position on %s: %s\n", boardName, opt.start);
+        return 2;
+    }
+    if (opt.speed) {
+        Speed();
+        return 0;
+    }
+    if (rank > 0) {  // the ranks need nothing else: every unit names its moves
+#ifdef TESSRA_MPI
+        TableSize(opt.tableLog);
+        RemoteWorker();
+        MPI_Finalize();
+#endif
+        return 0;
+    }
+
+    TableSize(opt.tableLog);
+    std::snprintf(result.board, sizeof result.board, "%s", boardName);
+    std::snprintf(result.start, sizeof result.start, "%s", opt.start);
+    result.startPos = start;
+    RootMoves();
+    givenRefuted.assign(roots.size(), 0);
+    if (!LoadCheckpoint()) return 2;
+    std::printf("%s: %d placements, %d symmetries, %d first moves to try, %d threads, %d ranks\n", boardName,
+                board.placementCount, board.symmetryCount, int(roots.size()), opt.threads, ranks);
+    t0 = Clock::now();
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        BeginRoot();
+    }
+    std::vector<std::thread> pool;
+    for (int t = 0; t < opt.threads; ++t) pool.emplace_back(Worker, t);
+#ifdef TESSRA_MPI
+    if (ranks > 1) Serve(ranks);
+#endif
+    for (auto last = Clock::now(); !finished;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (std::chrono::duration<double>(Clock::now() - last).count() >= opt.every) {
+            Progress(false);
+            last = Clock::now();
+        }
+    }
+    for (std::thread& t : pool) t.join();
+    Progress(true);
+    PrintResult();
+    if (opt.proof && !WriteProof(opt.proof, result)) std::fprintf(stderr, "%s: cannot write\n", opt.proof);
+#ifdef TESSRA_MPI
+    MPI_Finalize();
+#endif
+    return 0;
+}
