@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace tessra::wsolve {
 
@@ -11,8 +12,9 @@ namespace {
 wedgora::Board theBoard;
 wedgora::TT table;
 int tableLog = 0;
-// a searcher is large: one per thread, made at its first search
-thread_local wedgora::Searcher* searcher = nullptr;
+// a searcher is large: one per thread, made at its first search and gone
+// with its thread
+thread_local std::unique_ptr<wedgora::Searcher> searcher;
 thread_local const wedgora::Board* searcherBoard = nullptr;
 }  // namespace
 
@@ -86,7 +88,7 @@ void TableSize(int log2Bytes) {
 
 bool Win(const Position& pos, SearchStats* st) {
     if (!table.entries) TableSize(24);
-    if (!searcher) searcher = new wedgora::Searcher;
+    if (!searcher) searcher = std::make_unique<wedgora::Searcher>();
     if (searcherBoard != &theBoard || searcher->tt != &table) {
         wedgora::SearcherInit(*searcher, theBoard, &table);
         searcherBoard = &theBoard;
