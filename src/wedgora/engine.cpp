@@ -487,30 +487,35 @@ struct SearchCore {
         return best;
     }
 
-    // The root's list in ply 0, without moves that a symmetry of the position
-    // makes equal to an earlier one.
+    // The root's list in ply 0: every open move, those that a symmetry of
+    // the position makes equal to an earlier one last. Returns how many come
+    // before them, the moves the root needs to try; the children's lists are
+    // filtered from the whole list, since below the root the symmetry is gone.
     int RootList(const Position& pos, bool useSymmetry) {
         const Board& b = *s.board;
         bool keep[kMaxSymmetries] = {};
         for (int t = 1; t < b.symmetryCount && useSymmetry; ++t) keep[t] = MapMask(b, t, pos.occupied) == pos.occupied;
         Ply at = At(0);
         int n = 0;
-        for (int piece = 0; piece < kPieces; ++piece) {
-            if (!(pos.pool >> piece & 1)) continue;
-            for (int j = b.pieceFirst[piece]; j < b.pieceFirst[piece + 1]; ++j) {
-                if (b.placements[j].mask & pos.occupied) continue;
-                bool dup = false;
-                for (int t = 1; t < b.symmetryCount && !dup; ++t)
-                    dup = keep[t] && b.symPlacement[t][j] < j;
-                if (dup) continue;
-                at.mask[n] = b.placements[j].mask;
-                at.index[n] = static_cast<std::uint16_t>(j);
-                at.piece[n] = static_cast<std::uint8_t>(piece);
-                ++n;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int piece = 0; piece < kPieces; ++piece) {
+                if (!(pos.pool >> piece & 1)) continue;
+                for (int j = b.pieceFirst[piece]; j < b.pieceFirst[piece + 1]; ++j) {
+                    if (b.placements[j].mask & pos.occupied) continue;
+                    bool dup = false;
+                    for (int t = 1; t < b.symmetryCount && !dup; ++t)
+                        dup = keep[t] && b.symPlacement[t][j] < j;
+                    if (dup != (pass == 1)) continue;
+                    at.mask[n] = b.placements[j].mask;
+                    at.index[n] = static_cast<std::uint16_t>(j);
+                    at.piece[n] = static_cast<std::uint8_t>(piece);
+                    ++n;
+                }
             }
+            if (pass == 0) s.rootTried = n;
         }
         at.count = n;
-        return n;
+        return s.rootTried;
     }
 };
 
@@ -625,7 +630,9 @@ Result SolveTeam(Searcher* const* ss, int count, const Position& pos, const Limi
     for (int t = 0; t < count; ++t) {
         SearchCore core{*ss[t], ss[t]->tt};
         n = core.RootList(pos, true);
-        core.Order(0, kNoMove, kSortPool, ss[t]->order[0]);
+        std::uint16_t* order = ss[t]->order[0];
+        const int all = core.Order(0, kNoMove, kSortPool, order);
+        std::stable_partition(order, order + all, [n](std::uint16_t k) { return k < n; });
     }
     team.rootCount = n;
     const int p = PoolCount(pos);

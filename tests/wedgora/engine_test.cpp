@@ -125,6 +125,25 @@ TEST_F(EngineTest, ExactValueMatchesPlainMinimaxOnEveryBoard) {
     EXPECT_GT(lost, 20);
 }
 
+// A position its board's mirror maps onto itself: the root tries one move of
+// each mirrored pair, but below the root every move is open again. Dropping
+// the mirrored moves below the root too made this a loss; the plain search
+// of the proof checker finds the win (j:1:6:6) in a few seconds.
+TEST_F(EngineTest, BelowASymmetricRootEveryMoveIsOpen) {
+    ASSERT_TRUE(SetupCatalogueBoard(board, "8X15"));
+    TTClear(tt);
+    SearcherInit(searcher, board, &tt);
+    Position pos;
+    char why[128];
+    ASSERT_TRUE(ParsePlacements(board, "a:1:1:6 b:1:5:5 g:1:3:6", &pos, why, sizeof why)) << why;
+    const Result r = Solve(searcher, pos, Limits{}, true);
+    ASSERT_TRUE(IsWin(r.value));
+    Position child = pos;
+    DoMove(board, child, static_cast<std::uint16_t>(r.best));
+    TTClear(tt);
+    EXPECT_FALSE(IsWin(Solve(searcher, child, Limits{}, true).value));
+}
+
 TEST_F(EngineTest, EveryMoveValueMatchesPlainMinimax) {
     ASSERT_TRUE(SetupCatalogueBoard(board, "8X8"));
     SearcherInit(searcher, board, &tt);
