@@ -496,7 +496,7 @@ struct SearchCore {
         bool keep[kMaxSymmetries] = {};
         for (int t = 1; t < b.symmetryCount && useSymmetry; ++t) keep[t] = MapMask(b, t, pos.occupied) == pos.occupied;
         Ply at = At(0);
-        int n = 0;
+        int n = 0, tried = 0;
         for (int pass = 0; pass < 2; ++pass) {
             for (int piece = 0; piece < kPieces; ++piece) {
                 if (!(pos.pool >> piece & 1)) continue;
@@ -512,10 +512,10 @@ struct SearchCore {
                     ++n;
                 }
             }
-            if (pass == 0) s.rootTried = n;
+            if (pass == 0) tried = n;
         }
         at.count = n;
-        return s.rootTried;
+        return tried;
     }
 };
 

@@ -153,7 +153,6 @@ struct Searcher {
     std::uint16_t order[kPieces + 1][kMaxPlacements];
     std::uint32_t sortKey[kMaxPlacements];
     std::uint16_t killer[kPieces + 1];  // per ply, the last move that cut off
-    int rootTried = 0;  // the root's moves before its symmetric images
     bool limitHit = false;                      // a limit of its own stopped it
     const std::atomic<bool>* halt = nullptr;    // raised by the other searchers of one Solve
 };
