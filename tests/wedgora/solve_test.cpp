@@ -1,6 +1,7 @@
 // The solver's search against a minimax written here from the rules alone,
 // and the proof check on stored proofs, sound and tampered.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -128,7 +129,8 @@ int CheckEdited(const char* name, const std::string& from, const std::string& to
         if (at == std::string::npos) return -1;
         text.replace(at, from.size(), to);
     }
-    const std::string path = ::testing::TempDir() + "edited.proof";
+    // a name of this process's own: ctest runs the other proof tests beside it
+    const std::string path = ::testing::TempDir() + "edited-" + std::to_string(::getpid()) + ".proof";
     std::ofstream(path) << text;
     static Proof proof;
     char err[256];
