@@ -144,6 +144,63 @@ TEST_F(EngineTest, BelowASymmetricRootEveryMoveIsOpen) {
     EXPECT_FALSE(IsWin(Solve(searcher, child, Limits{}, true).value));
 }
 
+// Cells taken in whole orbits of one symmetry, so that the root is its own
+// image and tries one move of each mirrored pair, while the plies below
+// need every move. Random cells (not pieces) keep the trees small enough
+// for the minimax with several pieces in the pool.
+Position SymmetricPosition(const Board& b, int sym, int freeCells, int pieces, unsigned* seed) {
+    auto next = [seed](unsigned n) {
+        *seed = *seed * 1103515245u + 12345u;
+        return (*seed >> 8) % n;
+    };
+    Position pos;
+    while (b.cellCount - __builtin_popcountll(pos.occupied) > freeCells) {
+        int cell = static_cast<int>(next(static_cast<unsigned>(b.cellCount)));
+        for (int k = 0; k < 4; ++k, cell = b.symCell[sym][cell]) pos.occupied |= std::uint64_t{1} << cell;
+    }
+    pos.pool = 0;
+    while (PoolCount(pos) < pieces) pos.pool |= static_cast<std::uint16_t>(1u << next(kPieces));
+    return pos;
+}
+
+TEST_F(EngineTest, SymmetricRootsMatchPlainMinimaxOnEveryBoard) {
+    static Searcher helpers[3];
+    Searcher* team[3] = {&helpers[0], &helpers[1], &helpers[2]};
+    int compared = 0, won = 0;
+    for (const char* name : kBoards) {
+        ASSERT_TRUE(SetupCatalogueBoard(board, name)) << name;
+        unsigned seed = 11u + static_cast<unsigned>(name[0]) * 7u + static_cast<unsigned>(name[2]);
+        for (int sym = 1; sym < board.symmetryCount; ++sym)
+            for (int k = 0; k < 6; ++k) {
+                const Position pos = SymmetricPosition(board, sym, 24 + 2 * k, 3 + k % 4, &seed);
+                std::uint16_t open[kMaxPlacements];
+                if (GenerateMoves(board, pos, open) < 4) continue;
+                Plain g = FromEngine(board, pos);
+                minimaxNodes = 0;
+                const int expected = Minimax(g);
+                if (minimaxNodes > kMinimaxCap) continue;
+                TTClear(tt);
+                SearcherInit(searcher, board, &tt);
+                const Result r = Solve(searcher, pos, Limits{});
+                ASSERT_EQ(r.value, expected) << name << " symmetry " << sym << " sample " << k;
+                Position child = pos;
+                DoMove(board, child, r.best);
+                Plain h = FromEngine(board, child);
+                minimaxNodes = -kMinimaxCap;
+                EXPECT_EQ(-Minimax(h), expected) << name << " symmetry " << sym << ": the move achieves it";
+                // The threads split the root's moves among them: every one
+                // still searches the whole lists below it.
+                TTClear(tt);
+                ASSERT_EQ(SolveParallel(team, 3, board, tt, pos, Limits{}).value, expected) << name;
+                ++compared;
+                won += IsWin(expected);
+            }
+    }
+    EXPECT_GT(compared, 60);
+    EXPECT_GT(won, 10);
+    EXPECT_LT(won, compared - 10);
+}
+
 TEST_F(EngineTest, EveryMoveValueMatchesPlainMinimax) {
     ASSERT_TRUE(SetupCatalogueBoard(board, "8X8"));
     SearcherInit(searcher, board, &tt);
