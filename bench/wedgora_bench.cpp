@@ -3,6 +3,8 @@
 //   --wedgora-speed [BOARD] [--threads N] [--samples N] [--min-left N] [--max-left N]
 //                   [--win-loss] [--limit SECONDS]  positions/s, time to prove 8..12 left
 //   --wedgora-match BOARD A B ROUNDS                  level A against level B
+//   --wedgora-plain BOARD [--left N] [--samples N] [--symmetric]
+//                   the engine's win/loss against the checker's plain search
 #include "wedgora_bench.h"
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 
 #include "wedgora/engine.h"
 #include "wedgora/levels.h"
+#include "wedgora/proof.h"
+#include "wedgora/solve.h"
 
 namespace {
 
@@ -194,11 +198,81 @@ int Match(int argc, char** argv) {
     return 0;
 }
 
+// A random game of pieces that one symmetry of the board maps onto
+// themselves, so that the position stays its own image; false when the
+// board has too few such placements for `left`.
+bool SymmetricGame(const Board& b, int sym, int left, unsigned* seed, Position* out) {
+    for (int game = 0; game < 200; ++game) {
+        Position pos;
+        for (int tries = 0; PoolCount(pos) > left && tries < 20000; ++tries) {
+            *seed = *seed * 1103515245u + 12345u;
+            const int i = static_cast<int>((*seed >> 8) % static_cast<unsigned>(b.placementCount));
+            if (b.symPlacement[sym][i] == i && Fits(b, pos, i)) DoMove(b, pos, i);
+        }
+        *out = pos;
+        if (PoolCount(pos) == left) return true;
+    }
+    return false;
+}
+
+int AgainstPlain(int argc, char** argv) {
+    if (argc < 3 || !tessra::wsolve::SetUp(argv[2], false)) {
+        std::fprintf(stderr, "usage: tessra-bench --wedgora-plain BOARD [--left N] [--samples N] [--symmetric]\n");
+        return 2;
+    }
+    int left = 9, samples = 10;
+    bool symmetric = false;
+    for (int k = 3; k < argc; ++k) {
+        if (!std::strcmp(argv[k], "--left") && k + 1 < argc) left = std::clamp(std::atoi(argv[++k]), 1, 11);
+        else if (!std::strcmp(argv[k], "--samples") && k + 1 < argc) samples = std::max(1, std::atoi(argv[++k]));
+        else if (!std::strcmp(argv[k], "--symmetric")) symmetric = true;
+    }
+    const Board& board = tessra::wsolve::board;
+    static TT tt;
+    static Searcher searcher;
+    TTInit(tt, std::size_t{64} << 20);
+    SearcherInit(searcher, board, &tt);
+    tessra::wsolve::PlainTableSize(26);
+    unsigned seed = 4321u + static_cast<unsigned>(left);
+    int compared = 0, wins = 0, wrong = 0;
+    double engineSeconds = 0, plainSeconds = 0;
+    for (int k = 0; k < samples; ++k) {
+        Position pos;
+        int sym = 0;
+        for (int t = 0; symmetric && !sym && t + 1 < board.symmetryCount; ++t) {
+            const int candidate = 1 + (k + t) % (board.symmetryCount - 1);
+            if (SymmetricGame(board, candidate, left, &seed, &pos)) sym = candidate;
+        }
+        if (symmetric && !sym) continue;
+        if (!symmetric && !RandomPosition(board, left, &seed, &pos)) continue;
+        TTClear(tt);
+        const Result r = Solve(searcher, pos, Limits{}, true);
+        std::uint64_t nodes = 0;
+        const double t0 = NowSeconds();
+        const bool plain = tessra::wsolve::PlainWin(pos, &nodes);
+        plainSeconds += NowSeconds() - t0;
+        engineSeconds += r.seconds;
+        ++compared;
+        wins += plain;
+        if (IsWin(r.value) != plain) {
+            ++wrong;
+            std::printf("disagree: symmetry %d occupied %016llx pool %03x engine %s plain %s\n", sym,
+                        static_cast<unsigned long long>(pos.occupied), pos.pool, IsWin(r.value) ? "win" : "loss",
+                        plain ? "win" : "loss");
+        }
+    }
+    std::printf("%s left %d %s: %d compared, %d won, %d disagree; engine %.2f s, plain %.2f s\n", argv[2], left,
+                symmetric ? "symmetric" : "random", compared, wins, wrong, engineSeconds, plainSeconds);
+    TTFree(tt);
+    return wrong ? 1 : 0;
+}
+
 }  // namespace
 
 int WedgoraBench(int argc, char** argv) {
     if (!std::strcmp(argv[1], "--wedgora-value")) return Value(argc, argv);
     if (!std::strcmp(argv[1], "--wedgora-speed")) return Speed(argc, argv);
     if (!std::strcmp(argv[1], "--wedgora-match")) return Match(argc, argv);
+    if (!std::strcmp(argv[1], "--wedgora-plain")) return AgainstPlain(argc, argv);
     return -1;
 }
