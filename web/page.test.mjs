@@ -11,6 +11,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
+import { noonClock } from './page-fixtures.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const nativeDir = resolve(process.env.TESSRA_BUILD || join(root, 'build'));
@@ -53,37 +54,17 @@ function dumpValue(dump, key) {
 
 // --- The page ---
 
-// Noon, as the headless runner's clock starts: the minute decides the
-// nicknames the game draws.
-function noonClock() {
-  const Real = Date;
-  const noon = new Real();
-  noon.setHours(12, 0, 0, 0);
-  const offset = noon.getTime() - Real.now();
-  class Noon extends Real {
-    constructor(...args) {
-      if (args.length) super(...args);
-      else super(Real.now() + offset);
-    }
-    static now() { return Real.now() + offset; }
-  }
-  window.Date = Noon;
+// Keys and display frames as the page sees them.
+function pageWatch() {
   // Whether each key reached the page with the browser's own use stopped.
   window.keyLog = [];
   window.addEventListener('keydown', (e) => window.keyLog.push([e.code, e.defaultPrevented]));
-  // Display frames as the page sees them.
   window.frameTicks = 0;
   const tick = () => {
     window.frameTicks++;
     requestAnimationFrame(tick);
   };
   requestAnimationFrame(tick);
-  // Bytes out of the page.
-  window.toBase64 = (bytes) => {
-    let s = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(s);
-  };
 }
 
 // The game waits for a key, every key handed over has been taken, and so the
@@ -189,6 +170,7 @@ before(async () => {
   browser = await chromium.launch({ executablePath: browserPath, args: ['--no-sandbox', '--disable-dev-shm-usage'] });
   context = await browser.newContext({ viewport: { width: 1280, height: 1000 } });
   await context.addInitScript(noonClock);
+  await context.addInitScript(pageWatch);
   page = await context.newPage();
   page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
@@ -455,6 +437,7 @@ test('a click in the solutions browser takes that board over', async () => {
 test('touch: a tap takes a piece, a drag moves it, a two-finger tap spins it', async () => {
   const touchContext = await browser.newContext({ viewport: { width: 1280, height: 1000 }, hasTouch: true });
   await touchContext.addInitScript(noonClock);
+  await touchContext.addInitScript(pageWatch);
   const touchPage = await touchContext.newPage();
   touchPage.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   const saved = page;

@@ -13,6 +13,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
+import { noonClock } from './page-fixtures.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const nativeDir = resolve(process.env.TESSRA_BUILD || join(root, 'build'));
@@ -183,36 +184,20 @@ function placePiece(steps, letter, target) {
 
 // --- The page ---
 
-function noonClock() {
-  const Real = Date;
-  const noon = new Real();
-  noon.setHours(12, 0, 0, 0);
-  const offset = noon.getTime() - Real.now();
-  class Noon extends Real {
-    constructor(...args) {
-      if (args.length) super(...args);
-      else super(Real.now() + offset);
-    }
-    static now() { return Real.now() + offset; }
-  }
-  window.Date = Noon;
-  // Touches as the page has had them: moves come in with the display frame,
-  // after the browser said it took them, but always before their lift.
+// Touches as the page has had them: moves come in with the display frame,
+// after the browser said it took them, but always before their lift.
+function touchCount() {
   window.downs = 0;
   window.ups = 0;
   window.addEventListener('pointerdown', () => ++window.downs, true);
   window.addEventListener('pointerup', () => ++window.ups, true);
   window.addEventListener('pointercancel', () => ++window.ups, true);
-  window.toBase64 = (bytes) => {
-    let s = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(s);
-  };
 }
 
 async function phonePage() {
   const context = await browser.newContext(kPhone);
   await context.addInitScript(noonClock);
+  await context.addInitScript(touchCount);
   if (process.env.TESSRA_PHONE_EVERY_STEP)
     await context.addInitScript(() => {
       window.evlog = [];
