@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -284,19 +285,30 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose) {
         return failures;
     }
 
-    std::atomic<int> next{0}, bad{0};
+    std::atomic<int> next{0}, bad{0}, done{0};
     std::atomic<uint64_t> nodes{0};
     std::vector<char> lost(leaves.size(), 0);
-    auto work = [&] {
+    // A long check says how far it got, from the calling thread between its
+    // own positions, so that a run of hours can be followed.
+    const auto start = std::chrono::steady_clock::now();
+    double lastSaid = 0;
+    auto work = [&](bool says) {
         for (int k; (k = next.fetch_add(1)) < int(leaves.size());) {
             uint64_t n = 0;
             lost[k] = !PlainWin(leaves[k], &n);
             nodes += n;
+            ++done;
+            const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (says && verbose && t - lastSaid >= 10) {
+                lastSaid = t;
+                std::fprintf(stderr, "%.0f s  %d of %zu positions settled  %llu nodes\n", t, done.load(),
+                             leaves.size(), static_cast<unsigned long long>(nodes.load()));
+            }
         }
     };
     std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work, false);
+    work(true);
     for (std::thread& t : pool) t.join();
     for (size_t k = 0; k < leaves.size(); ++k) {
         if (lost[k]) continue;
