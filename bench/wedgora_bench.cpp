@@ -235,6 +235,7 @@ int AgainstPlain(int argc, char** argv) {
     tessra::wsolve::PlainTableSize(26);
     unsigned seed = 4321u + static_cast<unsigned>(left);
     int compared = 0, wins = 0, wrong = 0;
+    long long allocations = 0;  // by the engine's searches: there must be none
     double engineSeconds = 0, plainSeconds = 0;
     for (int k = 0; k < samples; ++k) {
         Position pos;
@@ -246,7 +247,10 @@ int AgainstPlain(int argc, char** argv) {
         if (symmetric && !sym) continue;
         if (!symmetric && !RandomPosition(board, left, &seed, &pos)) continue;
         TTClear(tt);
+        CountAllocations(true);
         const Result r = Solve(searcher, pos, Limits{}, true);
+        CountAllocations(false);
+        allocations += Allocations();
         std::uint64_t nodes = 0;
         const double t0 = NowSeconds();
         const bool plain = tessra::wsolve::PlainWin(pos, &nodes);
@@ -263,8 +267,9 @@ int AgainstPlain(int argc, char** argv) {
     }
     std::printf("%s left %d %s: %d compared, %d won, %d disagree; engine %.2f s, plain %.2f s\n", argv[2], left,
                 symmetric ? "symmetric" : "random", compared, wins, wrong, engineSeconds, plainSeconds);
+    std::printf("allocations %lld\n", allocations);
     TTFree(tt);
-    return wrong ? 1 : 0;
+    return wrong || allocations ? 1 : 0;
 }
 
 }  // namespace

@@ -2,3 +2,7 @@
 #pragma once
 
 int WedgoraBench(int argc, char** argv);
+
+// tessra-bench's own count of heap allocations: on from zero, then off.
+void CountAllocations(bool on);
+long long Allocations();

@@ -632,7 +632,15 @@ Result SolveTeam(Searcher* const* ss, int count, const Position& pos, const Limi
         n = core.RootList(pos, true);
         std::uint16_t* order = ss[t]->order[0];
         const int all = core.Order(0, kNoMove, kSortPool, order);
-        std::stable_partition(order, order + all, [n](std::uint16_t k) { return k < n; });
+        // The moves to try first, each part in its order (a stable
+        // partition, without the buffer the library's would allocate).
+        std::uint32_t* copy = ss[t]->sortKey;
+        std::copy(order, order + all, copy);
+        int m = 0;
+        for (int k = 0; k < all; ++k)
+            if (copy[k] < static_cast<std::uint32_t>(n)) order[m++] = static_cast<std::uint16_t>(copy[k]);
+        for (int k = 0; k < all; ++k)
+            if (copy[k] >= static_cast<std::uint32_t>(n)) order[m++] = static_cast<std::uint16_t>(copy[k]);
     }
     team.rootCount = n;
     const int p = PoolCount(pos);

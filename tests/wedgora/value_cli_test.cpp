@@ -106,12 +106,14 @@ TEST(WedgoraValueCli, AnIllegalPositionIsAClearErrorWithStatusTwo) {
 }
 
 // The engine's own cross-check against the proof checker's plain search, on
-// positions that a symmetry of the board maps onto themselves.
+// positions that a symmetry of the board maps onto themselves; the
+// engine's searches there allocate nothing.
 TEST(WedgoraValueCli, PlainCrossCheckAgreesAndRefusesAnUnknownBoard) {
     const BenchRun run = Bench("--wedgora-plain 5X13 --left 8 --samples 3 --symmetric");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("5X13 left 8 symmetric: 3 compared"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(" 0 disagree"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("allocations 0\n"), std::string::npos) << "the engine allocates nothing\n" << run.out;
     const BenchRun bad = Bench("--wedgora-plain 7X9");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.out.find("usage"), std::string::npos) << bad.out;
