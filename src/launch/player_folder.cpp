@@ -101,6 +101,34 @@ bool CopyIfMissing(const std::string& from, const std::string& to, std::string* 
     return ok;
 }
 
+// The opening book is the game's, not the player's: the proven lines change
+// with a release (a board's result was once overturned), so a copy that
+// differs from the shipped book is replaced whole, by a rename. A link the
+// player put there is left alone, as is anything that is not a file.
+bool RefreshCopy(const std::string& from, const std::string& to, std::string* error) {
+    struct stat st;
+    if (lstat(to.c_str(), &st) != 0) return CopyIfMissing(from, to, error);
+    if (!S_ISREG(st.st_mode)) return true;
+    std::vector<char> shipped, mine;
+    if (!ReadAll(from, &shipped)) {
+        *error = "cannot read " + from + ": " + std::strerror(errno);
+        return false;
+    }
+    if (ReadAll(to, &mine) && mine == shipped) return true;
+    const std::string tmp = to + ".seed-" + std::to_string(getpid());
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *error = "cannot write " + tmp + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, shipped);
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(tmp.c_str(), to.c_str()) == 0) return true;
+    *error = "cannot write " + to + ": " + std::strerror(errno);
+    unlink(tmp.c_str());
+    return false;
+}
+
 }  // namespace
 
 std::string ShippedFolderOf(const std::string& executable) {
@@ -150,7 +178,9 @@ bool SeedPlayerFolder(const std::string& folder, const std::string& shipped, std
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         std::string why;
-        if (!CopyIfMissing(shipped + "/" + name, folder + "/" + name, &why))
+        const bool ok = name == "wedgora.book" ? RefreshCopy(shipped + "/" + name, folder + "/" + name, &why)
+                                               : CopyIfMissing(shipped + "/" + name, folder + "/" + name, &why);
+        if (!ok)
             *warning += (warning->empty() ? "" : "\n") + why;
     }
     return true;

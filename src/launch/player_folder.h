@@ -15,10 +15,12 @@ std::string ShippedFolderOf(const std::string& executable);
 // a data home nor a home folder is known.
 std::string DefaultPlayerFolder();
 
-// Creates FOLDER (and its parents) and copies into it every shipped *.SOL, and
-// the opening book wedgora.book, that it lacks. A file already there is never
-// touched, whatever it holds. False with a reason when the folder cannot be
-// made; a file that cannot be copied is reported in `warning` and skipped.
+// Creates FOLDER (and its parents) and copies into it every shipped *.SOL
+// that it lacks. A solutions file already there is never touched, whatever
+// it holds. The opening book wedgora.book is the game's own: it is copied
+// when missing and replaced when it differs from the shipped one (a link or
+// folder in its place is left). False with a reason when the folder cannot
+// be made; a file that cannot be copied is reported in `warning` and skipped.
 bool SeedPlayerFolder(const std::string& folder, const std::string& shipped, std::string* error,
                       std::string* warning);
 

@@ -75,6 +75,32 @@ TEST_F(Seeding, NeverTouchesWhatThePlayerHas) {
     EXPECT_EQ(Read(folder + "/6X10.SOL"), std::string(76, 'z'));
 }
 
+// The book is the game's: an older release's copy gives way to the shipped
+// one, while the solutions beside it stay as the player has them.
+TEST_F(Seeding, TheOpeningBookFollowsTheShippedOne) {
+    Write(shipped + "/wedgora.book", "board 8X15\nrefute a:1:1:6 b:1:5:5\n");
+    const std::string folder = base + "/p";
+    fs::create_directories(folder);
+    Write(folder + "/wedgora.book", "board 8X15\nfirst a:1:1:6\n");
+    Write(folder + "/6X10.SOL", "");
+    std::string error, warning;
+    ASSERT_TRUE(SeedPlayerFolder(folder, shipped, &error, &warning)) << error;
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(Read(folder + "/wedgora.book"), "board 8X15\nrefute a:1:1:6 b:1:5:5\n");
+    EXPECT_EQ(Read(folder + "/6X10.SOL"), "");
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(folder)) entries += e.is_regular_file();
+    EXPECT_EQ(entries, 3) << "no temporary copy is left behind";
+
+    // A link in its place is the player's doing, and stays.
+    fs::remove(folder + "/wedgora.book");
+    Write(base + "/my.book", "mine");
+    fs::create_symlink(base + "/my.book", folder + "/wedgora.book");
+    ASSERT_TRUE(SeedPlayerFolder(folder, shipped, &error, &warning)) << error;
+    EXPECT_TRUE(fs::is_symlink(folder + "/wedgora.book"));
+    EXPECT_EQ(Read(base + "/my.book"), "mine");
+}
+
 TEST_F(Seeding, AFolderThatCannotBeMadeIsAnError) {
     Write(base + "/plain", "x");
     std::string error, warning;
