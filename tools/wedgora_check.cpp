@@ -55,15 +55,18 @@ int WriteBook(const char* out, int count, char** paths) {
 int main(int argc, char** argv) {
     if (argc > 2 && !std::strcmp(argv[1], "--book")) return WriteBook(argv[2], argc - 3, argv + 3);
     const char* path = nullptr;
-    int threads = 1, tableLog = 24;
+    int threads = 1, tableLog = 24, first = 0, end = -1;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) threads = std::clamp(std::atoi(argv[++i]), 1, 64);
         else if (!std::strcmp(argv[i], "--table") && i + 1 < argc) tableLog = std::clamp(std::atoi(argv[++i]), 10, 32);
+        else if (!std::strcmp(argv[i], "--leaves") && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%d:%d", &first, &end) != 2 || first < 0 || end <= first) path = nullptr, i = argc;
+        }
         else if (!path && argv[i][0] != '-') path = argv[i];
         else path = nullptr, i = argc;
     }
     if (!path) {
-        std::fprintf(stderr, "usage: tessra-wedgora-check PROOF [--threads N] [--table LOG2]\n");
+        std::fprintf(stderr, "usage: tessra-wedgora-check PROOF [--threads N] [--table LOG2] [--leaves FIRST:END]\n");
         return 2;
     }
     static Proof proof;
@@ -75,9 +78,13 @@ int main(int argc, char** argv) {
     PlainTableSize(tableLog);
     const auto t0 = std::chrono::steady_clock::now();
     CheckStats st;
-    const int failures = CheckProof(proof, threads, &st, true);
+    const int failures = CheckProof(proof, threads, &st, true, first, end);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("%s: %s (%s), %.1f s\n", proof.board, failures ? "proof FAILS" : "proof holds",
-                proof.outcome == 1 ? "first player wins" : proof.outcome == -1 ? "second player wins" : "open", s);
+    const char* outcome = proof.outcome == 1 ? "first player wins" : proof.outcome == -1 ? "second player wins" : "open";
+    if (st.positions < st.total)  // one part: the proof holds when every part does
+        std::printf("%s: positions %d to %d of %d %s (%s), %.1f s\n", proof.board, first, first + st.positions,
+                    st.total, failures ? "FAIL" : "hold", outcome, s);
+    else
+        std::printf("%s: %s (%s), %.1f s\n", proof.board, failures ? "proof FAILS" : "proof holds", outcome, s);
     return failures ? 1 : 0;
 }

@@ -213,7 +213,7 @@ int StartSymmetries(const Position& start, int* syms) {
     return n;
 }
 
-int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose) {
+int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int first, int end) {
     // Leaves: positions that the plain search must find lost for the mover.
     std::vector<Position> leaves;
     std::vector<std::string> what;
@@ -285,15 +285,18 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose) {
         return failures;
     }
 
-    std::atomic<int> next{0}, bad{0}, done{0};
+    const int total = int(leaves.size());
+    if (end < 0 || end > total) end = total;
+    first = std::clamp(first, 0, end);
+    std::atomic<int> next{first}, bad{0}, done{0};
     std::atomic<uint64_t> nodes{0};
-    std::vector<char> lost(leaves.size(), 0);
+    std::vector<char> lost(leaves.size(), 1);  // outside [first, end): another part's
     // A long check says how far it got, from the calling thread between its
     // own positions, so that a run of hours can be followed.
     const auto start = std::chrono::steady_clock::now();
     double lastSaid = 0;
     auto work = [&](bool says) {
-        for (int k; (k = next.fetch_add(1)) < int(leaves.size());) {
+        for (int k; (k = next.fetch_add(1)) < end;) {
             uint64_t n = 0;
             lost[k] = !PlainWin(leaves[k], &n);
             nodes += n;
@@ -301,8 +304,8 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose) {
             const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (says && verbose && t - lastSaid >= 10) {
                 lastSaid = t;
-                std::fprintf(stderr, "%.0f s  %d of %zu positions settled  %llu nodes\n", t, done.load(),
-                             leaves.size(), static_cast<unsigned long long>(nodes.load()));
+                std::fprintf(stderr, "%.0f s  %d of %d positions settled  %llu nodes\n", t, done.load(),
+                             end - first, static_cast<unsigned long long>(nodes.load()));
             }
         }
     };
@@ -317,7 +320,8 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose) {
         ++bad;
     }
     st->nodes = nodes;
-    st->positions = int(leaves.size());
+    st->positions = end - first;
+    st->total = total;
     if (verbose) std::printf("checked %d positions, %llu nodes\n", st->positions, (unsigned long long)st->nodes);
     return failures;
 }

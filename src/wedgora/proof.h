@@ -52,8 +52,12 @@ int StartSymmetries(const Position& start, int* syms);
 // every failure; returns the number of failures (0: the proof holds).
 struct CheckStats {
     uint64_t nodes = 0;
-    int positions = 0;
+    int positions = 0;  // settled by the plain search in this run
+    int total = 0;      // the proof's positions for the plain search in all
 };
-int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose);
+// A long check can be split over runs or machines: `first` and `end` pick
+// the positions [first, end) of the plain search (in the proof's order;
+// end < 0: to the last); the rest of the proof is checked by every part.
+int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int first = 0, int end = -1);
 
 }  // namespace tessra::wsolve

@@ -121,7 +121,8 @@ std::string Slurp(const std::string& path) {
 
 // Checks the stored proof `name` with `from` replaced by `to` (nothing
 // replaced when from is empty); returns the failures.
-int CheckEdited(const char* name, const std::string& from, const std::string& to) {
+int CheckEdited(const char* name, const std::string& from, const std::string& to, int first = 0, int end = -1,
+                CheckStats* stats = nullptr) {
     std::string text = Slurp(Data(name));
     if (!from.empty()) {
         const size_t at = text.find(from);
@@ -138,8 +139,9 @@ int CheckEdited(const char* name, const std::string& from, const std::string& to
     PlainTableSize(18);
     CheckStats st;
     testing::internal::CaptureStdout();
-    const int failures = CheckProof(proof, 2, &st, false);
+    const int failures = CheckProof(proof, 2, &st, false, first, end);
     testing::internal::GetCapturedStdout();
+    if (stats) *stats = st;
     return failures;
 }
 
@@ -161,6 +163,29 @@ TEST(WedgoraProof, TamperedProofsFail) {
     EXPECT_GT(CheckEdited("6X10-loss.proof", "refuted a:1:1:7 g:2:3:8", "refuted a:1:1:7 b:1:0:0"), 0);
     // no outcome at all (a checkpoint)
     EXPECT_GT(CheckEdited("6X10-loss.proof", "loss\n", ""), 0);
+}
+
+// A check split into parts: each part searches its own positions, and the
+// parts together find what the whole check finds.
+TEST(WedgoraProof, APartChecksItsOwnPositionsAndTheWholeProofsShape) {
+    const std::string proven = "answer u:2:0:7 w:3:1:4 j:3:4:7", losing = "answer u:2:0:7 w:3:1:4 c:1:3:3";
+    CheckStats whole;
+    ASSERT_EQ(CheckEdited("6X10-win.proof", "", "", 0, -1, &whole), 0);
+    ASSERT_GT(whole.total, 10);
+    EXPECT_EQ(whole.positions, whole.total);
+    int failingParts = 0, searched = 0;
+    for (int first = 0; first < whole.total; first += 10) {
+        CheckStats part;
+        const int failures = CheckEdited("6X10-win.proof", proven, losing, first, first + 10, &part);
+        failingParts += failures > 0;
+        searched += part.positions;
+        EXPECT_EQ(part.total, whole.total);
+    }
+    EXPECT_EQ(failingParts, 1) << "the losing answer lies in one part";
+    EXPECT_EQ(searched, whole.total);
+    // What is not a position to search (a reply with no answer) fails every part.
+    EXPECT_GT(CheckEdited("6X10-win.proof", proven + "\n", "", whole.total - 1, whole.total), 0);
+    EXPECT_GT(CheckEdited("6X10-win.proof", proven + "\n", "", 0, 1), 0);
 }
 
 TEST(WedgoraProof, UnreadableFilesAreRefused) {
