@@ -65,6 +65,29 @@ bool WriteAll(int fd, const std::vector<char>& bytes) {
     return true;
 }
 
+constexpr const char* kBook = "wedgora.book";  // the computer's opening book
+
+bool ReadShipped(const std::string& from, std::vector<char>* bytes, std::string* error) {
+    if (ReadAll(from, bytes)) return true;
+    *error = "cannot read " + from + ": " + std::strerror(errno);
+    return false;
+}
+
+// The whole copy for `to` under the private name `tmp`, which the caller
+// unlinks when it is done with it.
+bool WriteAside(const std::string& to, const std::string& tmp, const std::vector<char>& bytes,
+                std::string* error) {
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *error = "cannot write " + tmp + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes);
+    ok = close(fd) == 0 && ok;
+    if (!ok) *error = "cannot write " + to + ": " + std::strerror(errno);
+    return ok;
+}
+
 // The copy is written whole under a private name and only then linked in
 // under its own name, which fails if the player's file appeared meanwhile:
 // a half-written copy is never taken for a player's file, and no file of the
@@ -73,21 +96,16 @@ bool CopyIfMissing(const std::string& from, const std::string& to, std::string* 
     struct stat st;
     if (lstat(to.c_str(), &st) == 0) return true;
     std::vector<char> bytes;
-    if (!ReadAll(from, &bytes)) {
-        *error = "cannot read " + from + ": " + std::strerror(errno);
-        return false;
-    }
+    if (!ReadShipped(from, &bytes, error)) return false;
     const std::string tmp = to + ".seed-" + std::to_string(getpid());
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        *error = "cannot write " + tmp + ": " + std::strerror(errno);
+    if (!WriteAside(to, tmp, bytes, error)) {
+        unlink(tmp.c_str());
         return false;
     }
-    bool ok = WriteAll(fd, bytes);
-    ok = close(fd) == 0 && ok;
-    if (ok && link(tmp.c_str(), to.c_str()) != 0 && errno != EEXIST) {
+    bool ok = true;
+    if (link(tmp.c_str(), to.c_str()) != 0 && errno != EEXIST) {
         // A file system without hard links: create the name exclusively.
-        fd = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             ok = WriteAll(fd, bytes);
             ok = close(fd) == 0 && ok;
@@ -110,21 +128,13 @@ bool RefreshCopy(const std::string& from, const std::string& to, std::string* er
     if (lstat(to.c_str(), &st) != 0) return CopyIfMissing(from, to, error);
     if (!S_ISREG(st.st_mode)) return true;
     std::vector<char> shipped, mine;
-    if (!ReadAll(from, &shipped)) {
-        *error = "cannot read " + from + ": " + std::strerror(errno);
-        return false;
-    }
+    if (!ReadShipped(from, &shipped, error)) return false;
     if (ReadAll(to, &mine) && mine == shipped) return true;
     const std::string tmp = to + ".seed-" + std::to_string(getpid());
-    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        *error = "cannot write " + tmp + ": " + std::strerror(errno);
-        return false;
+    if (WriteAside(to, tmp, shipped, error)) {
+        if (rename(tmp.c_str(), to.c_str()) == 0) return true;
+        *error = "cannot write " + to + ": " + std::strerror(errno);
     }
-    bool ok = WriteAll(fd, shipped);
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(tmp.c_str(), to.c_str()) == 0) return true;
-    *error = "cannot write " + to + ": " + std::strerror(errno);
     unlink(tmp.c_str());
     return false;
 }
@@ -171,14 +181,14 @@ bool SeedPlayerFolder(const std::string& folder, const std::string& shipped, std
     std::vector<std::string> names;
     while (const dirent* e = readdir(dir)) {
         const std::string name = e->d_name;
-        if ((name.size() > 4 && name.compare(name.size() - 4, 4, ".SOL") == 0) || name == "wedgora.book")
+        if ((name.size() > 4 && name.compare(name.size() - 4, 4, ".SOL") == 0) || name == kBook)
             names.push_back(name);  // the solutions, and the computer's opening book
     }
     closedir(dir);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         std::string why;
-        const bool ok = name == "wedgora.book" ? RefreshCopy(shipped + "/" + name, folder + "/" + name, &why)
+        const bool ok = name == kBook ? RefreshCopy(shipped + "/" + name, folder + "/" + name, &why)
                                                : CopyIfMissing(shipped + "/" + name, folder + "/" + name, &why);
         if (!ok)
             *warning += (warning->empty() ? "" : "\n") + why;

@@ -288,7 +288,7 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int fi
     const int total = int(leaves.size());
     if (end < 0 || end > total) end = total;
     first = std::clamp(first, 0, end);
-    std::atomic<int> next{first}, bad{0}, done{0};
+    std::atomic<int> next{first}, done{0};
     std::atomic<uint64_t> nodes{0};
     std::vector<char> lost(leaves.size(), 1);  // outside [first, end): another part's
     // A long check says how far it got, from the calling thread between its
@@ -317,7 +317,6 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int fi
         if (lost[k]) continue;
         std::snprintf(line, sizeof line, "after %s the opponent still wins", what[k].c_str());
         fail(line);
-        ++bad;
     }
     st->nodes = nodes;
     st->positions = end - first;
