@@ -3,15 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/key_shorthand.h"
+
 namespace tessra {
 namespace {
 
-using platform::KeyAction;
-using platform::KeyStroke;
+using namespace keytest;
 using platform::TranslateKey;
-
-constexpr unsigned S = platform::kModShift, C = platform::kModCtrl, A = platform::kModAlt,
-                   L = platform::kModCaps;
 
 struct Case {
     int usage;

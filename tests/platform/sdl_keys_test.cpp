@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/sdl_child.h"
 
 namespace tessra {
 namespace {
@@ -44,12 +45,8 @@ void Push(const Press& p) {
 // written to `out`. 3 when no window opened.
 [[noreturn]] void TypeInChild(const std::vector<Press>& presses, const char* alone, int codes, int out) {
     ::alarm(30);  // a key that never came must not stop the tests
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    UseSdlBackend();
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    if (graphresult() != grOk) _exit(3);
+    testing::OpenHiddenWindow();
     for (const Press& p : presses) Push(p);
     SDL_Event t{};
     t.type = SDL_TEXTINPUT;  // an input method's text, with no key event of its own

@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/sdl_child.h"
 #include "platform/tone_measure.h"
 #include "model/tones.h"
 
@@ -47,11 +48,7 @@ const std::vector<AskedTone>& Asked() {
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     // The driver's own pace, a little slower than the samples it writes.
     setenv("SDL_DISKAUDIODELAY", "11", 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    UseSdlBackend();
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    if (graphresult() != grOk) _exit(3);
+    testing::OpenHiddenWindow();
     delay(100);
     std::vector<Tone> run;
     for (const AskedTone& a : Asked()) {

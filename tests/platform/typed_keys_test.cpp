@@ -8,15 +8,12 @@
 #include <string>
 
 #include "platform/web_keys.h"
+#include "platform/key_shorthand.h"
 
 namespace tessra {
 namespace {
 
-using platform::KeyAction;
-using platform::KeyStroke;
-
-constexpr unsigned S = platform::kModShift, C = platform::kModCtrl, A = platform::kModAlt,
-                   L = platform::kModCaps;
+using namespace keytest;
 constexpr int kNothing = -1;  // no key for the game
 
 // ascii 0: an extended key with that scan code.

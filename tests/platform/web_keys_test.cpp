@@ -4,15 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/keymap.h"
+#include "platform/key_shorthand.h"
 
 namespace tessra {
 namespace {
 
-using platform::KeyAction;
-using platform::KeyStroke;
-
-constexpr unsigned S = platform::kModShift, C = platform::kModCtrl, A = platform::kModAlt,
-                   L = platform::kModCaps;
+using namespace keytest;
 
 struct Case {
     const char* code;
