@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "manual/holes.h"
 #include "platform/backend.h"
 #include "platform/key_wait.h"
 #include "shell/dump.h"
@@ -30,9 +31,17 @@ bool ToNumber(const std::string& s, double* out) {
 
 void Finish() { tessra::FinishHeadlessRun(); }
 
-// The game's state, and what the key it waits for is read for.
+// The game's state, what the key it waits for is read for, and the holes
+// where the designer left them.
 std::string DumpWithKeyWait() {
-    return tessra::DumpState() + "keyWait " + tessra::KeyWaitName(tessra::CurrentKeyWait()) + "\n";
+    std::string out = tessra::DumpState() + "keyWait " + tessra::KeyWaitName(tessra::CurrentKeyWait()) + "\nholes";
+    for (int k = tessra::HoleFirst(); k <= tessra::HoleLast(); ++k) {
+        char hole[32];
+        std::snprintf(hole, sizeof hole, " %d,%d", tessra::r[k], tessra::c[k]);
+        out += hole;
+    }
+    out += '\n';
+    return out;
 }
 
 constexpr int kWriteFailedStatus = 5;
