@@ -139,9 +139,9 @@ void DrawPage() {
     char line[100];
     std::snprintf(line, sizeof line, "WEDGORA REVIEW   round %d of %d in %s", shown, roundCount, kRoundLogName);
     Text(4, 13, line);
-    Text(kFooterY, 9, "LEFT RIGHT HOME END: moves   UP DOWN: rounds   ESC: back");
+    Text(kFooterY, 13, "LEFT RIGHT HOME END: moves   UP DOWN: rounds   ESC: back");
     if (!usable) {
-        Text(40, 14, problem);
+        Text(40, 9, problem);
         return;
     }
     const Round& rd = review.round;
@@ -160,12 +160,12 @@ void DrawPage() {
     DrawBoard(p.x[0], p.y[0], p.s, step, end ? -1 : review.moves[step]);
     if (missed >= 0) {
         setviewport(0, 0, kScreenW - 1, kScreenH - 1, 0);
-        setcolor(9);
+        setcolor(11);
         outtextxy(p.x[1], p.y[1] - kCaption, "The win");
         DrawBoard(p.x[1], p.y[1], p.s, step, missed);
     }
     setviewport(0, 0, kScreenW - 1, kScreenH - 1, 0);
-    setcolor(9);
+    setcolor(11);
     outtextxy(p.x[0], p.y[0] - kCaption, end ? "As the round ended" : "As played");
 
     char move[24];
@@ -179,16 +179,16 @@ void DrawPage() {
     }
     Text(kMoveY, 11, line);
     StepSummary(review, step, line, sizeof line);
-    Text(kSummaryY, 14, line);
+    Text(kSummaryY, 9, line);
     if (missed >= 0) {
         FormatPlacement(review.board, missed, move, sizeof move);
         std::snprintf(line, sizeof line, "The win: piece %c at %s", kPieceKeys[review.board.placements[missed].piece],
                       move);
-        Text(kWinY, 14, line);
+        Text(kWinY, 9, line);
     }
     if (!ReviewDone(review)) {
         std::snprintf(line, sizeof line, "Thinking: position %d of %d", review.next + 1, review.count + 1);
-        Text(kProgressY, 9, line);
+        Text(kProgressY, 11, line);
     }
 }
 

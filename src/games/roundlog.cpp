@@ -388,6 +388,7 @@ void KeepRound() {
 
 void RoundKeptNote() {
     if (keptProblem[0]) Goof(keptProblem, 0);
+    keptProblem[0] = 0;
 }
 
 long long LastKeptRoundAt() { return keptAt; }

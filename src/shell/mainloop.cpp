@@ -211,10 +211,10 @@ void NewKey() {
             zF = 6;
             WG();
             MissedMoveHint();
-            RoundKeptNote();
         }
         Beep(kNewBoardTones);
         Holes(1);
+        RoundKeptNote();
     }
 }
 
