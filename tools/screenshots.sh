@@ -46,3 +46,13 @@ scene wedgora '<F3> A N N <Enter> B O B <Enter>
   9 <Down> <Down> <Left> <Left> <Left> K
   5 D <Up> <Right> <Right> <Right> <Right> <Right> <Right> K
   7 <Down> <Down> <Right>'
+# The same round ended: Bob keeps piece #7, Ann concedes, and the review
+# stands at Ann's fifth move, which gave the win away, the win beside it.
+scene review '<F3> A N N <Enter> B O B <Enter>
+  1 <Left> <Left> K
+  2 <Up> <Up> K
+  4 <Right> <Right> <Right> <Down> K
+  9 <Down> <Down> <Left> <Left> <Left> K
+  5 D <Up> <Right> <Right> <Right> <Right> <Right> <Right> K
+  7 <Down> <Down> <Right> K N
+  <Alt+R> <End> <Left> <Left>'

@@ -628,7 +628,7 @@ var TessraPage = (function () {
   // exactly what that key does. The pad shows the keys that mean something
   // for what the game is reading now.
   var kWait = ['none', 'yesNo', 'quitAgain', 'escAgain', 'boardMenu', 'number', 'name', 'help', 'browser',
-               'anyKey', 'designer', 'saver'];
+               'anyKey', 'designer', 'saver', 'review'];
   // name (what it types, also its accessible name), code, modifiers, hint
   var kKeys = [
     ['Alt+A', 'KeyA', 'a', 'solve'], ['A', 'KeyA', '', 'go on'], ['Space', 'Space', '', 'pause'],
@@ -638,7 +638,7 @@ var TessraPage = (function () {
     ['F1', 'F1', '', 'help'], ['F2', 'F2', '', 'solutions'], ['F3', 'F3', '', 'Wedgora'],
     ['Shift+F3', 'F3', 's', 'vs computer'],
     ['F4', 'F4', '', 'Tenacians'], ['F5', 'F5', '', 'records'], ['F6', 'F6', '', 'saver'],
-    ['F12', 'F12', '', 'non-stop'], ['Q', 'KeyQ', '', 'quit'],
+    ['F12', 'F12', '', 'non-stop'], ['Alt+R', 'KeyR', 'a', 'review'], ['Q', 'KeyQ', '', 'quit'],
     ['Y', 'KeyY', '', 'yes'], ['3', 'Digit3', '', '3X20'], ['4', 'Digit4', '', '4X15'],
     ['5', 'Digit5', '', '5X12'], ['6', 'Digit6', '', '6X10'], ['7', 'Digit7', '', '5X13'],
     ['8', 'Digit8', '', '8X8'], ['9', 'Digit9', '', '8X15'],
@@ -651,6 +651,15 @@ var TessraPage = (function () {
   ];
   var kDigits = ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9'];
   var kDisplay = ['W', 'Alt+W', '<', '>', 'M'];
+
+  // The review key, once a Wedgora round has been kept.
+  function roundsKept() {
+    try {
+      return !!gameDir && FS.analyzePath(gameDir + '/WEDGORA.LOG').exists;
+    } catch (e) {
+      return false;
+    }
+  }
 
   // The keys for a state: the read under way, the play mode, the search;
   // null while a command is at work between two reads.
@@ -667,16 +676,18 @@ var TessraPage = (function () {
       case 'browser': return ['PgUp', 'PgDn', 'Up', 'Down', 'Left', 'Right', 'Home', 'End', 'V', 'G', 'T', 'Esc'];
       case 'anyKey': case 'saver': return ['Space'];
       case 'designer': return ['Up', 'Down', 'Left', 'Right', 'K', 'Esc'];
+      case 'review': return ['Left', 'Right', 'Up', 'Down', 'Home', 'End', 'Esc'];
     }
+    var review = (st >> 17) & 1 ? ['Alt+R'] : [];
     if (!status.idle) return search ? ['Space'].concat(kDisplay, ['F1', 'F12']) : null;  // a search, or a key at work
     if (mode === 0)
       return (search ? ['A'] : []).concat(['Alt+A', 'X', 'N', 'B'], kDisplay,
-                                          ['F1', 'F2', 'F3', 'Shift+F3', 'F4', 'F5', 'F6', 'F12', 'Q']);
+                                          ['F1', 'F2', 'F3', 'Shift+F3', 'F4', 'F5', 'F6', 'F12'], review, ['Q']);
     if (mode === 1)  // Tenacians, six pieces to place and search
       return ['Alt+A'].concat(search ? ['A'] : [], ['X', 'Esc'], kDisplay, ['F1', 'F5', 'Q']);
     if (mode === 2) return ['N', 'Esc'].concat(kDisplay, ['F1', 'F2', 'F5', 'Q']);  // waiting for the deal
-    if (mode === 4) return ['N', 'Esc'].concat(kDisplay, ['F1', 'F2', 'Q']);        // Wedgora, waiting
-    return ['K', 'N', 'X', 'Esc'].concat(kDisplay, ['F1', 'F2', 'Q']);              // Wedgora, a turn
+    if (mode === 4) return ['N', 'Esc'].concat(kDisplay, ['F1', 'F2'], review, ['Q']);  // Wedgora, waiting
+    return ['K', 'N', 'X', 'Esc'].concat(kDisplay, ['F1', 'F2'], review, ['Q']);        // Wedgora, a turn
   }
 
   var pad = null, padButtons = {}, padState = -1, padQueued = false, typing = null;
@@ -757,9 +768,10 @@ var TessraPage = (function () {
 
   function updatePad() {
     if (!pad || !Module.calledRun) return;
-    var st = status.ended !== null ? -2 : (Module._tessra_web_state() | (status.idle ? 1 << 16 : 0));
+    var st = status.ended !== null ? -2 : (Module._tessra_web_state() | (status.idle ? 1 << 16 : 0) |
+                                           (roundsKept() ? 1 << 17 : 0));
     if (st === padState) return;
-    var show = st === -2 ? [] : padKeys(st & 0xFFFF);
+    var show = st === -2 ? [] : padKeys(st & 0x2FFFF);
     if (!show) return;  // a command at work: its keys stay until it waits again
     padState = st;
     status.pad = show;

@@ -18,6 +18,7 @@
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
 #include "platform/keys.h"
+#include "platform/pointer_view.h"
 #include "model/layout.h"
 #include "text/messages.h"
 
@@ -265,6 +266,7 @@ void ReviewRounds() {
         return;
     }
     const int colour = getcolor();
+    const PointerView pointer = pointerView;  // what a click meant on the screen left
     SaveScreen();
     KeyWaitScope reading(KeyWait::kReview);
     roundCount = rounds;
@@ -281,6 +283,7 @@ void ReviewRounds() {
     }
     RestoreScreen();
     setcolor(colour);
+    pointerView = pointer;
 }
 
 }  // namespace tessra
