@@ -1,7 +1,8 @@
 // tessra-bench's review side:
 //   --wedgora-review FILE [N]          round N of a rounds file (default the last), move by move
-//   --wedgora-review-speed [BOARD] [--rounds N] [--log FILE]
-//                                      the whole review of rounds played by the levels, timed
+//   --wedgora-review-speed [BOARD] [--rounds N] [--random] [--log FILE]
+//                                      the whole review of rounds played by the levels (or
+//                                      at random), timed
 //                                      (and the rounds appended to a rounds file)
 #include "review_bench.h"
 
@@ -97,14 +98,17 @@ int Review(int argc, char** argv) {
     return 0;
 }
 
-// Rounds of level 3 against level 3 (different seeds), each reviewed whole.
+// Rounds of level 3 against level 3 (different seeds), or of random moves,
+// each reviewed whole.
 int Speed(int argc, char** argv) {
     static const char* kBoards[] = {"6X10", "5X12", "4X15", "3X20", "5X13", "8X8", "8X15"};
     const char* only = nullptr;
     const char* log = nullptr;
     int rounds = 5;
+    bool random = false;
     for (int k = 2; k < argc; ++k) {
         if (!std::strcmp(argv[k], "--rounds") && k + 1 < argc) rounds = std::max(1, std::atoi(argv[++k]));
+        else if (!std::strcmp(argv[k], "--random")) random = true;
         else if (!std::strcmp(argv[k], "--log") && k + 1 < argc) log = argv[++k];
         else only = argv[k];
     }
@@ -127,8 +131,13 @@ int Speed(int argc, char** argv) {
             for (int row = 0; row < board.rows; ++row)
                 for (int col = 0; col < board.cols; ++col) round.blocked[row][col] = board.cellIndex[row][col] < 0;
             Position pos;
+            unsigned seed = 31u * static_cast<unsigned>(g) + 7u;
             for (int turn = 0;; turn ^= 1) {
-                const int move = ChooseMove(turn == 0 ? a : b, pos, nullptr);
+                std::uint16_t list[kMaxPlacements];
+                const int n = random ? GenerateMoves(board, pos, list) : 0;
+                if (random) seed = seed * 1103515245u + 12345u;
+                const int move = random ? (n ? list[(seed >> 8) % static_cast<unsigned>(n)] : -1)
+                                        : ChooseMove(turn == 0 ? a : b, pos, nullptr);
                 if (move < 0) break;
                 const Placement& p = board.placements[move];
                 round.letter[round.count] = p.letter;
@@ -169,8 +178,8 @@ int Speed(int argc, char** argv) {
         std::sort(times.begin(), times.end());
         double total = 0;
         for (double t : times) total += t;
-        std::printf("%s: %d rounds, review median %.3f s max %.3f s, %.1f M positions/s, %d of %d steps not proven\n",
-                    name, rounds, times[times.size() / 2], times.back(), nodes / std::max(total, 1e-9) / 1e6, unproven,
+        std::printf("%s: %d %s rounds, review median %.3f s max %.3f s, %.1f M positions/s, %d of %d steps not proven\n",
+                    name, rounds, random ? "random" : "level 3", times[times.size() / 2], times.back(), nodes / std::max(total, 1e-9) / 1e6, unproven,
                     steps);
         std::fflush(stdout);
     }

@@ -188,7 +188,7 @@ void DrawPage() {
         Text(kWinY, 9, line);
     }
     if (!ReviewDone(review)) {
-        std::snprintf(line, sizeof line, "Thinking: position %d of %d", review.next + 1, review.count + 1);
+        std::snprintf(line, sizeof line, "Thinking: %d of %d", review.next + 1, ReviewWork(review));
         Text(kProgressY, 11, line);
     }
 }

@@ -56,6 +56,9 @@ int BookAfter(const RoundReview& r, int k, const int* played) {
     return index >= 0 && Fits(r.board, pos, index) ? index : -1;
 }
 
+// The positions the book may know: the first three.
+int BookPositions(const RoundReview& r) { return r.count < 2 ? r.count + 1 : 3; }
+
 void SetWon(PositionValue& v, int best, bool book) {
     v.outcome = 1;
     v.best = best;
@@ -94,15 +97,21 @@ void FromBook(RoundReview& r, int i) {
 }
 
 void FromEngine(RoundReview& r, int i, int (*poll)(void*), void* pollArg, bool* stopped) {
+    // What is left of the round's budget; 0 would mean no limit at all.
+    const auto budget = [&](std::int64_t most) {
+        const std::int64_t left = kReviewRoundNodes - r.nodes;
+        return left < most ? left : most;
+    };
+    if (budget(kReviewNodes) < 1) return;
     Limits l;
-    l.nodes = kReviewNodes;
+    l.nodes = budget(kReviewNodes);
     l.poll = poll;
     l.pollArg = pollArg;
     Result res = Solve(searcher, r.pos[i], l);
     r.nodes += res.nodes;
-    if (res.value == kUnknown && !(searcher.aborted && !searcher.limitHit)) {
+    if (res.value == kUnknown && !(searcher.aborted && !searcher.limitHit) && budget(kReviewWinLossNodes) > 0) {
         // Won or lost may still be in reach where the score is not.
-        l.nodes = kReviewWinLossNodes;
+        l.nodes = budget(kReviewWinLossNodes);
         res = Solve(searcher, r.pos[i], l, true);
         r.nodes += res.nodes;
         if (res.value != kUnknown) {
@@ -196,22 +205,28 @@ bool ReviewBegin(RoundReview& r, const Round& round, char* why, int whySize) {
     return true;
 }
 
-bool ReviewDone(const RoundReview& r) { return r.next > r.count; }
+int ReviewWork(const RoundReview& r) { return BookPositions(r) + r.count + 1; }
+
+bool ReviewDone(const RoundReview& r) { return r.next >= ReviewWork(r); }
 
 bool ReviewStep(RoundReview& r, int (*poll)(void*), void* pollArg) {
     if (ReviewDone(r)) return false;
-    const int i = r.next;
+    const int books = BookPositions(r);
+    if (r.next < books) {
+        // The book first: it answers at once, and the first moves show.
+        FromBook(r, r.next++);
+        Propagate(r);
+        return !ReviewDone(r);
+    }
+    // Then the engine from the end back: the small positions are settled
+    // whatever the budget, and what they teach the table helps the larger.
+    const int i = r.count - (r.next - books);
     PositionValue& v = r.value[i];
-    const int left = PoolCount(r.pos[i]);
-    if (i <= 2) FromBook(r, i);
     bool stopped = false;
     // A book win stands without its score: the search would cost seconds there.
-    if (v.value == kUnknown && !v.fromBook && left <= kReviewMaxLeft) FromEngine(r, i, poll, pollArg, &stopped);
-    if (stopped) {
-        // Not settled: the search is asked again from the start next time.
-        v = PositionValue{};
-        return true;
-    }
+    if (v.value == kUnknown && !v.fromBook && PoolCount(r.pos[i]) <= kReviewMaxLeft)
+        FromEngine(r, i, poll, pollArg, &stopped);
+    if (stopped) return true;  // asked again from the start next time
     v.settled = true;
     ++r.next;
     Propagate(r);

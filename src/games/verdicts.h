@@ -14,8 +14,10 @@ namespace tessra {
 // Positions searched for one position of the round, before it says "not
 // proven" (counted, not timed, so the verdicts are the same everywhere).
 constexpr std::int64_t kReviewNodes = 4'000'000;
-// and then for won or lost alone, where the exact score was out of reach.
+// and then for won or lost alone, where the exact score was out of reach;
+// and for the whole round.
 constexpr std::int64_t kReviewWinLossNodes = 2'000'000;
+constexpr std::int64_t kReviewRoundNodes = 12'000'000;
 // The engine looks only from this many pieces left down; above that only
 // the book speaks.
 constexpr int kReviewMaxLeft = 10;
@@ -50,7 +52,7 @@ struct RoundReview {
     wedgora::Position pos[13];  // pos[i]: before move i + 1 (pos[count]: the end)
     bool endHasMoves = false;
     PositionValue value[13];
-    int next = 0;         // the next position to look at
+    int next = 0;         // the next piece of work (see ReviewWork)
     std::int64_t nodes = 0;
 };
 
@@ -62,6 +64,9 @@ bool ReviewBegin(RoundReview& r, const Round& round, char* why, int whySize);
 // unsettled). False once every position is settled.
 bool ReviewStep(RoundReview& r, int (*poll)(void*) = nullptr, void* pollArg = nullptr);
 bool ReviewDone(const RoundReview& r);
+// The steps of the work: the book's positions first, then every position
+// from the end back.
+int ReviewWork(const RoundReview& r);
 
 // Step k of the round: 0..count-1 the moves, count the end. For a move, the
 // values are for the mover, before it and after it.
