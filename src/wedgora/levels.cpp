@@ -137,6 +137,12 @@ void PlayerFree(Player& p) {
 
 void PlayerSeed(Player& p, unsigned seed) { p.seed = seed; }
 
+Result LevelSearch(Player& p, const Position& pos, std::int64_t nodes, double seconds, const Limits* limits) {
+    TTClear(p.tt);
+    SearcherInit(*p.searchers[0], *p.board, &p.tt);
+    return Solve(*p.searchers[0], pos, Budget(nodes, seconds, limits));
+}
+
 int ChooseMove(Player& p, const Position& pos, const Limits* limits) {
     const Board& b = *p.board;
     const int n = GenerateMoves(b, pos, p.moves);
@@ -148,8 +154,8 @@ int ChooseMove(Player& p, const Position& pos, const Limits* limits) {
     if (p.level == 2) return SafeRandom(p, pos, n);
     if (p.level == 3) {
         if (PoolCount(pos) <= kLevel3Exact) {
-            const Result r = Solve(*p.searchers[0], pos, Budget(kLevel3Nodes, kLevel3Seconds, limits));
-            if (r.value != kUnknown) return r.best;
+            const Result r = LevelSearch(p, pos, kLevel3Nodes, kLevel3Seconds, limits);
+            if (r.value != kUnknown || (r.bound != kUnknown && IsWin(r.bound))) return r.best;
         }
         return Heuristic(p, pos, n);
     }
@@ -163,16 +169,24 @@ Advice BestAdvice(Player& p, const Position& pos, const Limits* limits) {
     const int n = GenerateMoves(b, pos, p.moves);
     if (n == 0) {
         a.value = EncodeLoss(PoolCount(pos));
+        a.exact = true;
         return a;
     }
-    const Limits l = Budget(kLevel4Nodes, kLevel4Seconds, limits);
-    const Result r = SolveParallel(p.searchers, p.threads, b, p.tt, pos, l);
+    const Result r = LevelSearch(p, pos, kLevel4Nodes, kLevel4Seconds, limits);
     if (r.value != kUnknown) {
         a.move = r.best;
         a.value = r.value;
+        a.exact = true;
         return a;
     }
-    // Unproven: the heuristic.
+    a.value = r.bound;
+    // A proven win stands even where its score ran out of budget.
+    if (r.bound != kUnknown && IsWin(r.bound)) {
+        a.move = r.best;
+        return a;
+    }
+    // Unproven, or lost with no move proven to hold out longer than
+    // another: the heuristic.
     a.move = Heuristic(p, pos, n);
     return a;
 }
