@@ -349,31 +349,35 @@ int Guard(int argc, char** argv) {
             fired += !proven && r.nodes < kLevel4Nodes;
             exact += proven;
             unproven += !proven && r.bound == kUnknown;
-            lost += !proven && r.bound != kUnknown && !IsWin(r.bound);
-            if (proven || r.bound == kUnknown || !IsWin(r.bound)) continue;
-            ++won;
+            if (proven || r.bound == kUnknown) continue;
+            const bool wins = IsWin(r.bound);
+            won += wins;
+            lost += !wins;
             char game[16 * kPieces], move[16];
             FormatGame(board, played, count, game, sizeof game);
-            FormatPlacement(board, r.best, move, sizeof move);
-            bool keeps = true;
+            const int played4 = wins ? r.best : ChooseMove(player, pos, nullptr);
+            FormatPlacement(board, played4, move, sizeof move);
+            // The check: after a winning move the opponent is lost; a lost
+            // position is lost indeed.
+            bool holds = true;
             if (check) {
                 Position child = pos;
-                DoMove(board, child, r.best);
+                if (wins) DoMove(board, child, r.best);
                 SearcherInit(checker, board, &checkTable);
                 TTClear(checkTable);
-                keeps = !IsWin(Solve(checker, child, Limits{}, true).value);
-                kept += keeps;
+                holds = !IsWin(Solve(checker, child, Limits{}, true).value);
+                kept += holds;
             }
             if (list)
-                std::printf("  %s won, score unproven: '%s' plays %s%s\n", name, game, move,
-                            !check ? "" : keeps ? " (keeps the win)" : " (GIVES THE WIN AWAY)");
+                std::printf("  %s %s, score unproven: '%s' plays %s%s\n", name, wins ? "won" : "lost", game, move,
+                            !check ? "" : holds ? " (checked)" : " (CHECK FAILS)");
         }
         std::sort(times.begin(), times.end());
         std::printf("%s left %d..%d samples %d exact %d won %d lost %d unproven %d guard_fired %d median_s %.3f "
                     "max_s %.3f most_positions %lld positions_per_s %.0f",
                     name, lo, hi, samples, exact, won, lost, unproven, fired, times[times.size() / 2], times.back(),
                     static_cast<long long>(mostNodes), nodes / total);
-        if (check) std::printf(" won_kept %d", kept);
+        if (check) std::printf(" checked %d", kept);
         std::printf("\n");
         std::fflush(stdout);
         PlayerFree(player);

@@ -31,6 +31,7 @@ namespace tessra {
 
 int vsComputer = 0;
 int cpuLevel = 1;
+bool cpuTimeGuard = true;
 
 namespace {
 
@@ -103,6 +104,7 @@ void SetUpEngine() {
     if (threads > kGameThreads) threads = kGameThreads;
     for (int t = 0; t < threads; ++t) player.searchers[t] = &searchers[t];
     PlayerInit(player, board, cpuLevel, threads);
+    player.timeGuard = cpuTimeGuard;
     PlayerSeed(player, static_cast<unsigned>(rand()) * 2654435761u + 1u);
     for (bool& s : cpuSlot) s = false;
 }
@@ -335,8 +337,11 @@ void ComputerHint() {
         std::snprintf(text, sizeof text, "Try piece %s there", key);
     else if (IsWin(a.value))
         std::snprintf(text, sizeof text, "Piece %s there and the round is won", key);
-    else
+    else if (a.exact)
         std::snprintf(text, sizeof text, "Piece %s there holds out longest: the round is lost", key);
+    else
+        // Lost for sure, but no move is proven to hold out longer than another.
+        std::snprintf(text, sizeof text, "Try piece %s there: the round is lost", key);
     Goof(text, 0);
     ShowPlacement(progA, count, a.move, kHintStandsMs);
 }

@@ -6,6 +6,9 @@ namespace tessra {
 
 extern int vsComputer;  // 1 while the Wedgora game on the board is against the computer
 extern int cpuLevel;    // 1..4
+// The computer's wall-clock guard over its budgets of positions; tests turn
+// it off so that a busy machine cannot change a move.
+extern bool cpuTimeGuard;
 
 void ComputerGameStart();  // Shift+F3
 

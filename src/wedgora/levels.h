@@ -16,7 +16,7 @@ constexpr int kMaxThreads = 16;
 constexpr std::int64_t kLevel3Nodes = 2'000'000;
 constexpr double kLevel3Seconds = 3.0;
 constexpr std::int64_t kLevel4Nodes = 20'000'000;
-constexpr double kLevel4Seconds = 10.0;
+constexpr double kLevel4Seconds = 20.0;
 constexpr int kLevel3Exact = 8;  // pieces left from which level 3 plays exactly
 
 struct Player {
@@ -24,6 +24,7 @@ struct Player {
     int level = 1;
     int threads = 1;
     unsigned seed = 1;
+    bool timeGuard = true;  // off: the budgets in positions alone (tests)
     TT tt;
     Searcher* searchers[kMaxThreads] = {};
     bool ownsSearchers = false;
@@ -44,7 +45,7 @@ int ChooseMove(Player& p, const Position& pos, const Limits* limits);
 
 // The search of levels 3 and 4: one thread, on a table cleared first, so
 // that what it finds does not hang on the threads' timing or on earlier
-// searches.
+// searches. `seconds` is the guard (0 or timeGuard off: none).
 Result LevelSearch(Player& p, const Position& pos, std::int64_t nodes, double seconds, const Limits* limits);
 
 struct Advice {

@@ -24,12 +24,8 @@ namespace {
 
 using namespace wedgora;
 
-// A random game on the current board down to `left` pieces, laid on the
-// board and the stack as kept pieces; the position it reached.
-Position LayRandomGame(const wedgora::Board& b, int left, unsigned seed) {
-    Position pos;
-    std::uint16_t played[kPieces];
-    const int count = RandomGame(b, left, &seed, played, &pos);
+// Moves laid on the board and the stack as kept pieces.
+void LayMoves(const wedgora::Board& b, const std::uint16_t* played, int count) {
     for (int i = 0; i < count; ++i) {
         const Placement& p = b.placements[played[i]];
         DrawMan(p.letter, p.row, p.col, p.rot, p.letter);
@@ -41,6 +37,15 @@ Position LayRandomGame(const wedgora::Board& b, int left, unsigned seed) {
         char& status = StatusOf(p.letter);
         status = p.letter > 'l' ? 'w' : status == 'a' ? 'u' : 'v';
     }
+}
+
+// A random game on the current board down to `left` pieces, laid on the
+// board and the stack as kept pieces; the position it reached.
+Position LayRandomGame(const wedgora::Board& b, int left, unsigned seed) {
+    Position pos;
+    std::uint16_t played[kPieces];
+    const int count = RandomGame(b, left, &seed, played, &pos);
+    LayMoves(b, played, count);
     return pos;
 }
 
@@ -102,6 +107,45 @@ TEST_F(WedgoraComputerRound, AWonRoundShowsNoMissedMove) {
     const std::string line = ReadTextLine(390);
     EXPECT_NE(line.substr(0, line.find("WEDGORA")).find("Score 6"), std::string::npos) << line;
     vsComputer = 0;
+}
+
+// The computer has kept `placements` on catalogue board `key` and the player
+// asks for the hint: the message line's answer.
+std::string HintAfter(char key, const char* name, const char* placements) {
+    static wedgora::Board b;
+    EXPECT_TRUE(SetupCatalogueBoard(b, name));
+    Position pos;
+    char why[160];
+    EXPECT_TRUE(ParsePlacements(b, placements, &pos, why, sizeof why)) << why;
+    std::uint16_t played[kPieces];
+    int count = 0;
+    for (const char* s = placements; *s;) {
+        char letter;
+        int rot, row, col, used = 0;
+        if (std::sscanf(s, " %c:%d:%d:%d%n", &letter, &rot, &row, &col, &used) != 4) break;
+        played[count++] = static_cast<std::uint16_t>(FindPlacement(b, letter, rot, row, col));
+        s += used;
+    }
+    shelltest::StartFresh("A N N <Enter> 4 <Enter> <wait:100000>");
+    shelltest::UseBoard(key);
+    cpuTimeGuard = false;  // the budget in positions alone, however busy the machine
+    ExtendedKey(kShiftF3);
+    LayMoves(b, played, count);
+    BoardInError();
+    zF = 5;
+    pn = 1;  // the computer kept last, the player is on turn
+    ExtendedKey(kAltA);
+    const std::string line = ReadTextLine(403);
+    cpuTimeGuard = true;
+    vsComputer = 0;
+    return line;
+}
+
+TEST_F(WedgoraComputerRound, TheHintSaysWonWhereTheWinIsProvenButItsScoreIsNot) {
+    // The search proves the win with l:2:4:5 (piece key "=") and runs out
+    // of budget on the score.
+    const std::string line = HintAfter('9', "8X15", "t:1:6:10");
+    EXPECT_EQ(line.rfind("Piece = there and the round is won", 0), 0u) << line;
 }
 
 // A book that knows one move of the empty 6X10, and one that answers nonsense.

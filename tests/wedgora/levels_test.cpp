@@ -2,6 +2,8 @@
 // position it keeps the win against every reply, with the best score.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "wedgora/engine.h"
 #include "wedgora/levels.h"
 
@@ -122,6 +124,65 @@ TEST_F(LevelsTest, LevelFourFromALostPositionLeavesTheFewestPoints) {
         EXPECT_EQ(-Exact(child), v);
     }
     EXPECT_GE(lost, 3);
+}
+
+// Positions from which level 4's budget proves the win but not its score
+// (random games to 11 pieces left): it must play the winning move it found,
+// not fall back on its guess.
+struct ProvenWin {
+    const char* board;
+    const char* placements;
+};
+constexpr ProvenWin kProvenWins[] = {
+    {"8X15", "t:1:6:10"},  {"8X15", "f:2:4:11"}, {"8X15", "j:1:5:5"},
+    {"4X15", "e:4:3:6"},   {"4X15", "l:1:2:1"},  {"5X13", "v:1:1:7"},
+};
+
+TEST_F(LevelsTest, LevelFourPlaysTheWinItProvedWhenTheScoreRunsOutOfBudget) {
+    int outcomeOnly = 0;
+    for (const ProvenWin& c : kProvenWins) {
+        SCOPED_TRACE(std::string(c.board) + " " + c.placements);
+        ASSERT_TRUE(SetupCatalogueBoard(board, c.board));
+        Position pos;
+        char why[160];
+        ASSERT_TRUE(ParsePlacements(board, c.placements, &pos, why, sizeof why)) << why;
+        PlayerInit(player, board, 4, 1);
+        player.timeGuard = false;  // the budget alone decides, however busy the machine
+        const Result r = LevelSearch(player, pos, kLevel4Nodes, kLevel4Seconds, nullptr);
+        ASSERT_NE(r.value != kUnknown ? r.value : r.bound, kUnknown);
+        ASSERT_TRUE(IsWin(r.value != kUnknown ? r.value : r.bound));
+        outcomeOnly += r.value == kUnknown;
+        const int move = ChooseMove(player, pos, nullptr);
+        ASSERT_GE(move, 0);
+        ASSERT_TRUE(Fits(board, pos, move));
+        Position child = pos;
+        DoMove(board, child, move);
+        SearcherInit(searcher, board, &tt);
+        TTClear(tt);
+        const Result after = Solve(searcher, child, Limits{}, true);
+        EXPECT_FALSE(IsWin(after.value)) << "level 4 gave the win away";
+    }
+    // The table is of positions whose score the budget does not reach; a
+    // search that settles them all wants new ones.
+    EXPECT_GE(outcomeOnly, 3);
+    player.timeGuard = true;
+}
+
+TEST_F(LevelsTest, TheHintSaysWonWithTheMoveLevelFourPlaysAndItIsTheSameOnAnyThreads) {
+    ASSERT_TRUE(SetupCatalogueBoard(board, "8X15"));
+    Position pos;
+    char why[160];
+    ASSERT_TRUE(ParsePlacements(board, "t:1:6:10", &pos, why, sizeof why)) << why;
+    PlayerInit(player, board, 4, 1);
+    player.timeGuard = false;
+    const Advice a = BestAdvice(player, pos, nullptr);
+    EXPECT_TRUE(IsWin(a.value));
+    EXPECT_FALSE(a.exact);
+    EXPECT_EQ(a.move, FindPlacement(board, 'l', 2, 4, 5));
+    // More threads ready, and the table full of the last search: the same.
+    PlayerInit(player, board, 4, 3);
+    EXPECT_EQ(ChooseMove(player, pos, nullptr), a.move);
+    player.timeGuard = true;
 }
 
 }  // namespace
