@@ -69,13 +69,18 @@ int Value(int argc, char** argv) {
     if (level > 0) {
         static Player player;
         PlayerInit(player, board, level, 1);
-        const int move = ChooseMove(player, pos, nullptr);
+        // Level 4's move is its hint's: one search gives both.
+        const Advice a = level == 4 ? BestAdvice(player, pos, nullptr) : Advice{};
+        const int move = level == 4 ? a.move : ChooseMove(player, pos, nullptr);
         if (move < 0) {
             std::printf("move none\n");
         } else {
             FormatPlacement(board, move, text, sizeof text);
             std::printf("move %s\n", text);
         }
+        if (level == 4)
+            std::printf("hint %s, score %s\n", a.value == kUnknown ? "unknown" : IsWin(a.value) ? "won" : "lost",
+                        a.exact ? "exact" : "unproven");
         return 0;
     }
     static TT tt;

@@ -1,7 +1,8 @@
 // The levels: 1 takes a win it sees and otherwise plays at random; 2 also
 // shuns moves that hand the opponent a win at once; 3 leaves the opponent the
 // fewest replies among those, and plays exactly once few pieces are left;
-// 4 plays exactly wherever its budget proves the outcome, and like 3 before.
+// 4 plays exactly wherever its budget proves the outcome (a proven win is
+// played even where its score is not proven), and like 3 before.
 #include "wedgora/levels.h"
 
 #include <algorithm>

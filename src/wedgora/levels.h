@@ -22,7 +22,7 @@ constexpr int kLevel3Exact = 8;  // pieces left from which level 3 plays exactly
 struct Player {
     const Board* board = nullptr;
     int level = 1;
-    int threads = 1;
+    int threads = 1;  // searchers made ready; the levels think on the first alone
     unsigned seed = 1;
     bool timeGuard = true;  // off: the budgets in positions alone (tests)
     TT tt;

@@ -148,11 +148,12 @@ TEST_F(LevelsTest, LevelFourPlaysTheWinItProvedWhenTheScoreRunsOutOfBudget) {
         ASSERT_TRUE(ParsePlacements(board, c.placements, &pos, why, sizeof why)) << why;
         PlayerInit(player, board, 4, 1);
         player.timeGuard = false;  // the budget alone decides, however busy the machine
-        const Result r = LevelSearch(player, pos, kLevel4Nodes, kLevel4Seconds, nullptr);
-        ASSERT_NE(r.value != kUnknown ? r.value : r.bound, kUnknown);
-        ASSERT_TRUE(IsWin(r.value != kUnknown ? r.value : r.bound));
-        outcomeOnly += r.value == kUnknown;
-        const int move = ChooseMove(player, pos, nullptr);
+        // The hint's answer is level 4's move (the next test holds them equal).
+        const Advice a = BestAdvice(player, pos, nullptr);
+        ASSERT_NE(a.value, kUnknown);
+        EXPECT_TRUE(IsWin(a.value));
+        outcomeOnly += !a.exact;
+        const int move = a.move;
         ASSERT_GE(move, 0);
         ASSERT_TRUE(Fits(board, pos, move));
         Position child = pos;
