@@ -32,6 +32,7 @@ namespace tessra {
 int vsComputer = 0;
 int cpuLevel = 1;
 bool cpuTimeGuard = true;
+long long cpuBudget = 0;
 
 namespace {
 
@@ -105,6 +106,7 @@ void SetUpEngine() {
     for (int t = 0; t < threads; ++t) player.searchers[t] = &searchers[t];
     PlayerInit(player, board, cpuLevel, threads);
     player.timeGuard = cpuTimeGuard;
+    player.budget = cpuBudget;
     PlayerSeed(player, static_cast<unsigned>(rand()) * 2654435761u + 1u);
     for (bool& s : cpuSlot) s = false;
 }

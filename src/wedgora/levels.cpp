@@ -141,6 +141,7 @@ void PlayerSeed(Player& p, unsigned seed) { p.seed = seed; }
 Result LevelSearch(Player& p, const Position& pos, std::int64_t nodes, double seconds, const Limits* limits) {
     TTClear(p.tt);
     SearcherInit(*p.searchers[0], *p.board, &p.tt);
+    if (p.budget > 0) nodes = p.budget;
     return Solve(*p.searchers[0], pos, Budget(nodes, p.timeGuard ? seconds : 0, limits));
 }
 

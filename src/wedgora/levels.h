@@ -25,6 +25,7 @@ struct Player {
     int threads = 1;  // searchers made ready; the levels think on the first alone
     unsigned seed = 1;
     bool timeGuard = true;  // off: the budgets in positions alone (tests)
+    std::int64_t budget = 0;  // positions a search of level 3 or 4 may take; 0: the level's own
     TT tt;
     Searcher* searchers[kMaxThreads] = {};
     bool ownsSearchers = false;

@@ -109,26 +109,15 @@ TEST_F(WedgoraComputerRound, AWonRoundShowsNoMissedMove) {
     vsComputer = 0;
 }
 
-// The computer has kept `placements` on catalogue board `key` and the player
-// asks for the hint: the message line's answer.
-std::string HintAfter(char key, const char* name, const char* placements) {
-    static wedgora::Board b;
-    EXPECT_TRUE(SetupCatalogueBoard(b, name));
-    Position pos;
-    char why[160];
-    EXPECT_TRUE(ParsePlacements(b, placements, &pos, why, sizeof why)) << why;
-    std::uint16_t played[kPieces];
-    int count = 0;
-    for (const char* s = placements; *s;) {
-        char letter;
-        int rot, row, col, used = 0;
-        if (std::sscanf(s, " %c:%d:%d:%d%n", &letter, &rot, &row, &col, &used) != 4) break;
-        played[count++] = static_cast<std::uint16_t>(FindPlacement(b, letter, rot, row, col));
-        s += used;
-    }
+// The computer has kept `played` on catalogue board `key` and the player
+// asks for the hint, the searches held to `budget` positions (0: the
+// level's own): the message line's answer.
+std::string HintAfter(char key, const wedgora::Board& b, const std::uint16_t* played, int count,
+                      long long budget) {
     shelltest::StartFresh("A N N <Enter> 4 <Enter> <wait:100000>");
     shelltest::UseBoard(key);
     cpuTimeGuard = false;  // the budget in positions alone, however busy the machine
+    cpuBudget = budget;
     ExtendedKey(kShiftF3);
     LayMoves(b, played, count);
     BoardInError();
@@ -137,6 +126,7 @@ std::string HintAfter(char key, const char* name, const char* placements) {
     ExtendedKey(kAltA);
     const std::string line = ReadTextLine(403);
     cpuTimeGuard = true;
+    cpuBudget = 0;
     vsComputer = 0;
     return line;
 }
@@ -144,8 +134,46 @@ std::string HintAfter(char key, const char* name, const char* placements) {
 TEST_F(WedgoraComputerRound, TheHintSaysWonWhereTheWinIsProvenButItsScoreIsNot) {
     // The search proves the win with l:2:4:5 (piece key "=") and runs out
     // of budget on the score.
-    const std::string line = HintAfter('9', "8X15", "t:1:6:10");
+    static wedgora::Board b;
+    ASSERT_TRUE(SetupCatalogueBoard(b, "8X15"));
+    const std::uint16_t played[] = {static_cast<std::uint16_t>(FindPlacement(b, 't', 1, 6, 10))};
+    const std::string line = HintAfter('9', b, played, 1, 0);
     EXPECT_EQ(line.rfind("Piece = there and the round is won", 0), 0u) << line;
+}
+
+TEST_F(WedgoraComputerRound, TheHintSaysLostWithoutHoldingOutLongestWhereOnlyTheLossIsProven) {
+    // A lost 6X10 position, and a budget that proves the loss but not its
+    // score (such positions are rare under the level's own budget).
+    static wedgora::Board b;
+    ASSERT_TRUE(SetupCatalogueBoard(b, "6X10"));
+    static TT tt;
+    TTInit(tt, std::size_t{16} << 20);
+    static Searcher s;
+    SearcherInit(s, b, &tt);
+    std::uint16_t played[kPieces];
+    int count = 0;
+    long long budget = 0;
+    for (unsigned seed = 1; seed < 100 && !budget; ++seed) {
+        Position pos;
+        unsigned k = seed;
+        count = RandomGame(b, 9, &k, played, &pos);
+        std::uint16_t moves[kMaxPlacements];
+        if (PoolCount(pos) != 9 || GenerateMoves(b, pos, moves) == 0) continue;
+        TTClear(tt);
+        const Result outcome = Solve(s, pos, Limits{}, true);
+        if (IsWin(outcome.value)) continue;
+        TTClear(tt);
+        const Result exact = Solve(s, pos, Limits{});
+        if (exact.nodes > outcome.nodes + 4 * 4096) budget = outcome.nodes + 3 * 4096;
+    }
+    TTFree(tt);
+    ASSERT_GT(budget, 0);
+    const std::string line = HintAfter('6', b, played, count, budget);
+    EXPECT_EQ(line.rfind("Try piece ", 0), 0u) << line;
+    EXPECT_NE(line.find(" there: the round is lost"), std::string::npos) << line;
+    // With the level's own budget the score is proven too.
+    const std::string full = HintAfter('6', b, played, count, 0);
+    EXPECT_NE(full.find(" there holds out longest: the round is lost"), std::string::npos) << full;
 }
 
 // A book that knows one move of the empty 6X10, and one that answers nonsense.

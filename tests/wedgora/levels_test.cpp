@@ -186,5 +186,57 @@ TEST_F(LevelsTest, TheHintSaysWonWithTheMoveLevelFourPlaysAndItIsTheSameOnAnyThr
     player.timeGuard = true;
 }
 
+// A lost position whose loss the budget proves and whose score it does not:
+// level 4 has no move proven to hold out longer than another, plays level
+// 3's, and the hint says lost but not how much. Such positions are rare
+// under level 4's own budget, so the budget is cut to fall between the two
+// proofs.
+TEST_F(LevelsTest, ALossProvenWithoutItsScoreIsToldAsLostAndPlayedByTheHeuristic) {
+    ASSERT_TRUE(SetupCatalogueBoard(board, "6X10"));
+    unsigned seed = 9;
+    int found = 0;
+    for (int k = 0; k < 200 && found < 3; ++k) {
+        Position pos;
+        if (!RandomPosition(board, 9, &seed, &pos)) continue;
+        std::uint16_t any[kMaxPlacements];
+        if (GenerateMoves(board, pos, any) == 0) continue;
+        SearcherInit(searcher, board, &tt);
+        TTClear(tt);
+        const Result outcome = Solve(searcher, pos, Limits{}, true);
+        if (IsWin(outcome.value)) continue;
+        TTClear(tt);
+        const Result exact = Solve(searcher, pos, Limits{});
+        // The score's passes must need a few thousand positions more than
+        // the limit's checks are apart.
+        const std::int64_t budget = outcome.nodes + 3 * 4096;
+        if (exact.nodes <= budget + 4096) continue;
+        ++found;
+        PlayerInit(player, board, 4, 1);
+        player.timeGuard = false;
+        player.budget = budget;
+        const Result r = LevelSearch(player, pos, kLevel4Nodes, kLevel4Seconds, nullptr);
+        EXPECT_EQ(r.value, kUnknown);
+        ASSERT_NE(r.bound, kUnknown);
+        EXPECT_FALSE(IsWin(r.bound));
+        EXPECT_GE(r.bound, exact.value);  // a bound the exact value keeps
+        // The guess breaks ties at random: the same seed for each.
+        PlayerSeed(player, 5);
+        const Advice a = BestAdvice(player, pos, nullptr);
+        EXPECT_EQ(a.value, r.bound);
+        EXPECT_FALSE(a.exact);
+        ASSERT_GE(a.move, 0);
+        EXPECT_TRUE(Fits(board, pos, a.move));
+        PlayerSeed(player, 5);
+        EXPECT_EQ(ChooseMove(player, pos, nullptr), a.move);
+        // Level 3's guess, with 9 pieces left, is the same move.
+        player.level = 3;
+        PlayerSeed(player, 5);
+        EXPECT_EQ(ChooseMove(player, pos, nullptr), a.move);
+        player.budget = 0;
+        player.timeGuard = true;
+    }
+    EXPECT_GE(found, 1);
+}
+
 }  // namespace
 }  // namespace tessra::wedgora
