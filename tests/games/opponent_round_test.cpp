@@ -51,13 +51,25 @@ Position LayRandomGame(const wedgora::Board& b, int left, unsigned seed) {
 
 struct WedgoraComputerRound : shelltest::ShellTest {};
 
+// The engine on a catalogue board, with a searcher and a table of its own
+// (not the game's), to choose the positions a test lays on the board.
+struct Engine {
+    wedgora::Board b;
+    TT tt;
+    Searcher s;
+};
+Engine& EngineOn(const char* name) {
+    static Engine e;
+    EXPECT_TRUE(SetupCatalogueBoard(e.b, name));
+    if (!e.tt.entries) TTInit(e.tt, std::size_t{16} << 20);
+    TTClear(e.tt);
+    SearcherInit(e.s, e.b, &e.tt);
+    return e;
+}
+
 TEST_F(WedgoraComputerRound, ALostRoundFromAWonPositionShowsTheMissedWinAfterTheGamesOwnHint) {
-    static wedgora::Board b;
-    ASSERT_TRUE(SetupCatalogueBoard(b, "6X10"));
-    static TT tt;
-    TTInit(tt, std::size_t{8} << 20);
-    static Searcher s;
-    SearcherInit(s, b, &tt);
+    Engine& e = EngineOn("6X10");
+    const wedgora::Board& b = e.b;
     // A seed whose game leaves the player on turn with a win.
     unsigned seed = 1;
     for (;; ++seed) {
@@ -65,11 +77,10 @@ TEST_F(WedgoraComputerRound, ALostRoundFromAWonPositionShowsTheMissedWinAfterThe
         std::uint16_t moves[kMaxPlacements];
         unsigned k = seed;
         if (RandomPosition(b, 5, &k, &pos) && GenerateMoves(b, pos, moves) > 0 &&
-            IsWin(Solve(s, pos, Limits{}).value))
+            IsWin(Solve(e.s, pos, Limits{}).value))
             break;
         ASSERT_LT(seed, 200u);
     }
-    TTFree(tt);
 
     // The game's hint stands first, then the missed move: each is a pause.
     shelltest::StartFresh("A N N <Enter> 2 <Enter> <dump-at-pause:opp_hint> <dump-at-pause:opp_missed> <wait:100000>");
@@ -95,8 +106,7 @@ TEST_F(WedgoraComputerRound, ALostRoundFromAWonPositionShowsTheMissedWinAfterThe
 }
 
 TEST_F(WedgoraComputerRound, AWonRoundShowsNoMissedMove) {
-    static wedgora::Board b;
-    ASSERT_TRUE(SetupCatalogueBoard(b, "6X10"));
+    const wedgora::Board& b = EngineOn("6X10").b;
     shelltest::StartFresh("A N N <Enter> 2 <Enter> <wait:100000>");
     ExtendedKey(kShiftF3);
     LayRandomGame(b, 6, 3);
@@ -134,8 +144,7 @@ std::string HintAfter(char key, const wedgora::Board& b, const std::uint16_t* pl
 TEST_F(WedgoraComputerRound, TheHintSaysWonWhereTheWinIsProvenButItsScoreIsNot) {
     // The search proves the win with l:2:4:5 (piece key "=") and runs out
     // of budget on the score.
-    static wedgora::Board b;
-    ASSERT_TRUE(SetupCatalogueBoard(b, "8X15"));
+    const wedgora::Board& b = EngineOn("8X15").b;
     const std::uint16_t played[] = {static_cast<std::uint16_t>(FindPlacement(b, 't', 1, 6, 10))};
     const std::string line = HintAfter('9', b, played, 1, 0);
     EXPECT_EQ(line.rfind("Piece = there and the round is won", 0), 0u) << line;
@@ -144,12 +153,8 @@ TEST_F(WedgoraComputerRound, TheHintSaysWonWhereTheWinIsProvenButItsScoreIsNot) 
 TEST_F(WedgoraComputerRound, TheHintSaysLostWithoutHoldingOutLongestWhereOnlyTheLossIsProven) {
     // A lost 6X10 position, and a budget that proves the loss but not its
     // score (such positions are rare under the level's own budget).
-    static wedgora::Board b;
-    ASSERT_TRUE(SetupCatalogueBoard(b, "6X10"));
-    static TT tt;
-    TTInit(tt, std::size_t{16} << 20);
-    static Searcher s;
-    SearcherInit(s, b, &tt);
+    Engine& e = EngineOn("6X10");
+    const wedgora::Board& b = e.b;
     std::uint16_t played[kPieces];
     int count = 0;
     long long budget = 0;
@@ -159,14 +164,13 @@ TEST_F(WedgoraComputerRound, TheHintSaysLostWithoutHoldingOutLongestWhereOnlyThe
         count = RandomGame(b, 9, &k, played, &pos);
         std::uint16_t moves[kMaxPlacements];
         if (PoolCount(pos) != 9 || GenerateMoves(b, pos, moves) == 0) continue;
-        TTClear(tt);
-        const Result outcome = Solve(s, pos, Limits{}, true);
+        TTClear(e.tt);
+        const Result outcome = Solve(e.s, pos, Limits{}, true);
         if (IsWin(outcome.value)) continue;
-        TTClear(tt);
-        const Result exact = Solve(s, pos, Limits{});
+        TTClear(e.tt);
+        const Result exact = Solve(e.s, pos, Limits{});
         if (exact.nodes > outcome.nodes + 4 * 4096) budget = outcome.nodes + 3 * 4096;
     }
-    TTFree(tt);
     ASSERT_GT(budget, 0);
     const std::string line = HintAfter('6', b, played, count, budget);
     EXPECT_EQ(line.rfind("Try piece ", 0), 0u) << line;
