@@ -320,26 +320,12 @@ bool AppendRoundLine(const char* path, const char* line, long long* at, char* wh
     return ok;
 }
 
-LogStatus CountRounds(const char* path, long long at, int* rounds, int* atIndex) {
-    *rounds = 0;
-    *atIndex = 0;
-    Reader reader;
-    const LogStatus status = reader.Open(path);
-    if (status != LogStatus::kOk) return status;
-    char line[kRoundLineMax + 2];
-    bool tooLong;
-    long long start;
-    while (ReadLine(reader.f, line, sizeof line, &tooLong, &start)) {
-        if (!IsRoundLine(line)) continue;
-        ++*rounds;
-        if (start == at) *atIndex = *rounds;
-    }
-    reader.Close();
-    return LogStatus::kOk;
-}
+namespace {
 
-LogStatus ReadRound(const char* path, int index, Round* out, bool* damaged) {
-    *damaged = true;
+// Calls each(line, tooLong, start, k) for the k-th round line of the file
+// (1-based) under a shared hold, until it returns false.
+template <class Each>
+LogStatus ScanRounds(const char* path, Each each) {
     Reader reader;
     const LogStatus status = reader.Open(path);
     if (status != LogStatus::kOk) return status;
@@ -347,13 +333,31 @@ LogStatus ReadRound(const char* path, int index, Round* out, bool* damaged) {
     bool tooLong;
     long long start;
     int k = 0;
-    while (ReadLine(reader.f, line, sizeof line, &tooLong, &start)) {
-        if (!IsRoundLine(line) || ++k != index) continue;
-        *damaged = tooLong || !ParseRound(line, out);
-        break;
-    }
+    while (ReadLine(reader.f, line, sizeof line, &tooLong, &start))
+        if (IsRoundLine(line) && !each(line, tooLong, start, ++k)) break;
     reader.Close();
     return LogStatus::kOk;
+}
+
+}  // namespace
+
+LogStatus CountRounds(const char* path, long long at, int* rounds, int* atIndex) {
+    *rounds = 0;
+    *atIndex = 0;
+    return ScanRounds(path, [&](const char*, bool, long long start, int k) {
+        *rounds = k;
+        if (start == at) *atIndex = k;
+        return true;
+    });
+}
+
+LogStatus ReadRound(const char* path, int index, Round* out, bool* damaged) {
+    *damaged = true;
+    return ScanRounds(path, [&](const char* line, bool tooLong, long long, int k) {
+        if (k != index) return true;
+        *damaged = tooLong || !ParseRound(line, out);
+        return false;
+    });
 }
 
 void KeepRound() {
