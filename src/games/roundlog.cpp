@@ -145,7 +145,8 @@ struct Reader {
         char line[kRoundLineMax + 2];
         bool tooLong;
         long long start;
-        if (!ReadLine(f, line, sizeof line, &tooLong, &start) || tooLong || std::strcmp(line, kRoundLogHeader)) {
+        if (!ReadLine(f, line, sizeof line, &tooLong, &start)) return LogStatus::kOk;  // empty: no rounds yet
+        if (tooLong || std::strcmp(line, kRoundLogHeader)) {
             Close();
             return LogStatus::kForeign;
         }

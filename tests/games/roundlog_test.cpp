@@ -137,6 +137,11 @@ struct RoundFile : ::testing::Test {
 };
 
 TEST_F(RoundFile, StartsWithItsHeaderAndKeepsEveryRoundInOrder) {
+    int none = -1, noneAt = -1;
+    EXPECT_EQ(CountRounds(path.c_str(), -1, &none, &noneAt), LogStatus::kMissing);
+    Spit(path, "");  // made, and left empty, by a copy that could not write
+    EXPECT_EQ(CountRounds(path.c_str(), -1, &none, &noneAt), LogStatus::kOk);
+    EXPECT_EQ(none, 0);
     Round r = SixByTen();
     ASSERT_TRUE(Append(Line(r)));
     r.number = 3;
