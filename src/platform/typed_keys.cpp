@@ -44,6 +44,22 @@ int PcCode(char32_t ch) {
     return 0;
 }
 
+char32_t CharOfPc(unsigned char code) {
+    if (code >= 0x20 && code < 0x7F) return code;
+    switch (code) {
+        case 0x01: return 0x263A;  // the faces
+        case 0x02: return 0x263B;
+        case 0x18: return 0x2191;  // the arrows
+        case 0x19: return 0x2193;
+        case 0x1A: return 0x2192;
+        case 0x1B: return 0x2190;
+        default: break;
+    }
+    for (const PcChar& c : kPcChars)
+        if (c.code == code) return c.ch;
+    return 0xFFFD;
+}
+
 const char* NextCharacter(const char* s, char32_t* ch) {
     const auto* p = reinterpret_cast<const unsigned char*>(s);
     if (*p == 0) {

@@ -37,6 +37,9 @@ bool NeverTypes(int usage);
 
 // The PC's code (code page 437) of a character, 0 when it has none.
 int PcCode(char32_t ch);
+// And back: the character a PC code shows (the letters above, the arrows,
+// the faces); 0xFFFD for one a page has no use for.
+char32_t CharOfPc(unsigned char code);
 
 // The first character of UTF-8 text and where the next one starts; a broken
 // sequence is one character 0xFFFD. At the end, 0 and `s` itself.

@@ -1,0 +1,21 @@
+// The words on the screen as a page shows them beside the picture: the text
+// read back from the picture, each row named by the part of the layout it
+// lies in, and a short account of the board. Only reads; draws nothing.
+#pragma once
+
+#include <string>
+
+namespace tessra {
+
+// One line per text row, top to bottom: "PART\tTEXT\n", PART one of game,
+// message, status, bottom (the rows under the board) or page (any other row:
+// the help, the record table, a board page). TEXT is UTF-8; the PC's arrows
+// and faces come as their Unicode signs.
+std::string ScreenWords();
+
+// "6X10 board, 3 of 12 pieces placed, TESSRA": the board's name, the pieces
+// on it, and the mode title as the game line shows it (left out while a
+// page covers the board: the help, the browser, the record table).
+std::string BoardSummary();
+
+}  // namespace tessra
