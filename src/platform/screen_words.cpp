@@ -4,7 +4,7 @@
 
 #include "model/grid.h"
 #include "model/layout.h"
-#include "platform/pointer_view.h"
+#include "platform/key_wait.h"
 #include "platform/screen_text.h"
 #include "platform/typed_keys.h"
 #include "shell/catalogue.h"
@@ -13,7 +13,23 @@ namespace tessra {
 
 namespace {
 
+// The help, the solutions browser (and its number prompt), the record
+// table, the exit picture and the screen saver cover the whole screen.
+bool PageCoversBoard() {
+    switch (CurrentKeyWait()) {
+        case KeyWait::kHelp:
+        case KeyWait::kBrowser:
+        case KeyWait::kNumber:
+        case KeyWait::kAnyKey:
+        case KeyWait::kSaver:
+            return true;
+        default:
+            return false;
+    }
+}
+
 const char* PartAt(int y) {
+    if (PageCoversBoard()) return "page";
     const struct {
         const Rect& rect;
         const char* name;
@@ -66,7 +82,7 @@ std::string BoardSummary() {
     for (int i = 0; i < 12; ++i)
         if (nxManA[i] == 'u' || nxManA[i] == 'v' || nxManA[i] == 'w') ++placed;
     out += std::to_string(placed) + " of 12 pieces placed";
-    if (pointerView.screen != PointerScreen::kBoard) return out;  // a page over the whole screen
+    if (PageCoversBoard()) return out;
     std::string title = ReadTextLine(kModeTitle.y0, kModeTitle.x0, kModeTitle.x1);
     const std::size_t first = title.find_first_not_of(' ');
     if (first != std::string::npos) out += ", " + title.substr(first);

@@ -8,8 +8,9 @@
 namespace tessra {
 
 // One line per text row, top to bottom: "PART\tTEXT\n", PART one of game,
-// message, status, bottom (the rows under the board) or page (any other row:
-// the help, the record table, a board page). TEXT is UTF-8; the PC's arrows
+// message, status, bottom (the rows under the board) or page (any other row,
+// and every row of a page that covers the board: the help, the solutions
+// browser, the record table, the exit picture, the screen saver). TEXT is UTF-8; the PC's arrows
 // and faces come as their Unicode signs.
 std::string ScreenWords();
 

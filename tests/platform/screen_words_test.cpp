@@ -9,6 +9,7 @@
 
 #include "model/layout.h"
 #include "platform/internal.h"
+#include "platform/key_wait.h"
 #include "platform/platform_support.h"
 #include "platform/screen_text.h"
 #include "support/run_script.h"
@@ -64,11 +65,26 @@ TEST(ScreenWords, TheBoardInAFewWordsFromTheRealProgram) {
         {"1 <F1>", "6X10 board, 1 of 12 pieces placed"},  // the help covers the game line
         {"<F4> A <Enter> <Enter>", "6X10 board, 0 of 12 pieces placed, TENACIANS"},
         {"<F3> A <Enter> B <Enter>", "6X10 board, 0 of 12 pieces placed, WEDGORA"},
+        {"<F4>", "6X10 board, 0 of 12 pieces placed, TENACIANS"},
     };
     for (const auto& c : cases) {
         const auto run = testing::RunScript(std::string(c.keys) + " <dump:d>\n");
         EXPECT_EQ(run.Value("d", "summary"), c.summary) << c.keys << "\n" << run.output;
     }
+}
+
+// Over the help every row is the page's, whatever its height on the screen.
+TEST(ScreenWords, APageOverTheBoardIsAllPage) {
+    const auto run = testing::RunScript("<F1> <dump:d>\n");
+    const std::string help = run.Dump("d");
+    ASSERT_NE(help.find("\n390: M - Toggle sound"), std::string::npos) << help;
+    Fresh();
+    {
+        KeyWaitScope reading(KeyWait::kHelp);
+        Text(0, kMessageLine.y0, 15, "Q - QUIT");
+        EXPECT_EQ(ScreenWords(), "page\tQ - QUIT\n");
+    }
+    EXPECT_EQ(ScreenWords(), "message\tQ - QUIT\n");
 }
 
 }  // namespace
