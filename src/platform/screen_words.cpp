@@ -1,6 +1,5 @@
 #include "platform/screen_words.h"
 
-#include <cstdlib>
 
 #include "model/grid.h"
 #include "model/layout.h"
@@ -29,7 +28,6 @@ bool PageCoversBoard() {
 }
 
 const char* PartAt(int y) {
-    if (PageCoversBoard()) return "page";
     const struct {
         const Rect& rect;
         const char* name;
@@ -55,19 +53,30 @@ void AppendUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 std::string ScreenWords() {
-    const std::string rows = ReadScreenText();  // "y: text" lines
     std::string out;
+    const auto add = [&out](const char* part, const std::string& text) {
+        out += part;
+        out += '\t';
+        for (char c : text) AppendUtf8(out, platform::CharOfPc(static_cast<unsigned char>(c)));
+        out += '\n';
+    };
+    if (!PageCoversBoard()) {
+        // Under the board the rows have their places: four bands to read,
+        // cheap enough while a search redraws.
+        for (const Rect* r : {&kGameLine, &kMessageLine, &kStatusLine, &kBottomLine}) {
+            std::string text = ReadTextLine(r->y0);
+            const std::size_t first = text.find_first_not_of(' ');
+            if (first != std::string::npos) add(PartAt(r->y0), text.substr(first));
+        }
+        return out;
+    }
+    const std::string rows = ReadScreenText();  // "y: text" lines, at any height
     std::size_t at = 0;
     while (at < rows.size()) {
         std::size_t end = rows.find('\n', at);
         if (end == std::string::npos) end = rows.size();
         const std::size_t colon = rows.find(": ", at);
-        if (colon != std::string::npos && colon < end) {
-            out += PartAt(std::atoi(rows.c_str() + at));
-            out += '\t';
-            for (std::size_t i = colon + 2; i < end; ++i) AppendUtf8(out, platform::CharOfPc(static_cast<unsigned char>(rows[i])));
-            out += '\n';
-        }
+        if (colon != std::string::npos && colon < end) add("page", rows.substr(colon + 2, end - colon - 2));
         at = end + 1;
     }
     return out;

@@ -7,11 +7,11 @@
 
 namespace tessra {
 
-// One line per text row, top to bottom: "PART\tTEXT\n", PART one of game,
-// message, status, bottom (the rows under the board) or page (any other row,
-// and every row of a page that covers the board: the help, the solutions
-// browser, the record table, the exit picture, the screen saver). TEXT is UTF-8; the PC's arrows
-// and faces come as their Unicode signs.
+// One line per text row, top to bottom: "PART\tTEXT\n". With the board on
+// the screen PART is game, message, status or bottom, the rows under the
+// board; while a page covers the board (the help, the solutions browser, the
+// record table, the exit picture, the screen saver) every row of it is page.
+// TEXT is UTF-8; the PC's arrows and faces come as their Unicode signs.
 std::string ScreenWords();
 
 // "6X10 board, 3 of 12 pieces placed, TESSRA": the board's name, the pieces

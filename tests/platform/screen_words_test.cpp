@@ -29,13 +29,12 @@ void Text(int x, int y, int colour, const char* s) {
 
 TEST(ScreenWords, EachRowIsNamedByItsPartOfTheLayout) {
     Fresh();
-    Text(0, 0, 15, "QUICK HELP");
+    Text(0, 0, 15, "QUICK HELP");  // no row of the board screen
     Text(8, kGameLine.y0, 9, "AL    \x02");
     Text(100, kMessageLine.y0, 1, "Store this new solution? \"Y\"es or \"N\"o");
     Text(0, kStatusLine.y0, 2, "Full Speed Ready");
     Text(0, kBottomLine.y0, 7, "Slide with \x18\x19\x1A\x1B");
     EXPECT_EQ(ScreenWords(),
-              "page\tQUICK HELP\n"
               "game\tAL    \u263B\n"
               "message\tStore this new solution? \"Y\"es or \"N\"o\n"
               "status\tFull Speed Ready\n"
@@ -79,10 +78,12 @@ TEST(ScreenWords, APageOverTheBoardIsAllPage) {
     const std::string help = run.Dump("d");
     ASSERT_NE(help.find("\n390: M - Toggle sound"), std::string::npos) << help;
     Fresh();
+    Text(0, 0, 15, "QUICK HELP");
+    Text(0, kMessageLine.y0, 15, "Q - QUIT");
+    Text(0, 455, 15, "PAGE DOWN");
     {
         KeyWaitScope reading(KeyWait::kHelp);
-        Text(0, kMessageLine.y0, 15, "Q - QUIT");
-        EXPECT_EQ(ScreenWords(), "page\tQ - QUIT\n");
+        EXPECT_EQ(ScreenWords(), "page\tQUICK HELP\npage\tQ - QUIT\npage\tPAGE DOWN\n");
     }
     EXPECT_EQ(ScreenWords(), "message\tQ - QUIT\n");
 }
