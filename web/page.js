@@ -135,7 +135,7 @@ var TessraPage = (function () {
     wordsTimer = 0;
     if (!Module.calledRun) return;
     wordsAt = performance.now();
-    wordsOf = status.presents;
+    wordsOf = status.wordsOf = status.presents;
     var summary = UTF8ToString(Module._tessra_web_summary());
     var box = document.getElementById('summary');
     if (box && box.textContent !== summary) box.textContent = summary;
