@@ -36,7 +36,7 @@ var TessraPage = (function () {
   var kWholeStepAtLeast = 0.85;                                // of the full fit
   // Where the picture's 8-px text comes out smaller than this, the page shows
   // the screen's words as its own text too, in the room kept for them.
-  var kReadablePx = 12, kWordsRoom = 120;
+  var kReadablePx = 12, kWordsRoom = 120, kWordsBeside = 150;
   function fit() {
     if (!canvas) return;
     var dpr = window.devicePixelRatio || 1;
@@ -44,14 +44,15 @@ var TessraPage = (function () {
     var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
     var scale = function (rw, rh) { return Math.max(0, Math.min(rw * dpr / kW, rh * dpr / kH)); };
     var pick = function (words) {
-      var under = scale(w, h - (touch ? kPadUnderTouch : kPadUnder) - words), beside = scale(w - kPadBeside, h);
+      var under = scale(w, h - (touch ? kPadUnderTouch : kPadUnder) - words),
+          beside = scale(w - kPadBeside - (words ? kWordsBeside : 0), h);
       var s = Math.max(under, beside);
       if (Math.floor(s) >= 1 && Math.floor(s) >= s * kWholeStepAtLeast) s = Math.floor(s);
       return { s: s, beside: beside > under };
     };
     var small = function (f) { return 8 * f.s / dpr < kReadablePx; };
     var f = pick(0);
-    if (small(f) && !f.beside) f = pick(kWordsRoom);
+    if (small(f)) f = pick(kWordsRoom);
     var s = f.s;
     var cw = Math.floor(kW * s) / dpr, ch = Math.floor(kH * s) / dpr;
     canvas.style.width = cw + 'px';
