@@ -2,11 +2,14 @@
 # Checks a built tessra .deb as Debian and a desktop see it: the files it
 # holds (tests/package/files.txt), its fields and dependencies, the desktop
 # entry, the metainfo and the manual page against their validators, lintian,
-# and the game itself from the unpacked tree.
-#   bash tests/package/check_package.sh build-package/tessra_VERSION_ARCH.deb
+# and the game itself from the unpacked tree. Given the source tarball it
+# was built from, the source package is made from that and goes through
+# lintian too.
+#   bash tests/package/check_package.sh build-package/tessra_VERSION_ARCH.deb [TARBALL]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-deb=${1:?usage: check_package.sh TESSRA.deb}
+deb=${1:?usage: check_package.sh TESSRA.deb [TARBALL]}
+tarball=${2:-}
 [ -f "$deb" ] || { echo "package check: no file $deb" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -55,10 +58,25 @@ if [ -s "$work/man.log" ]; then
 fi
 
 # lintian: no errors, no warnings (it grumbles about running as root).
-if ! lintian --fail-on error,warning "$deb" \
+if ! lintian --pedantic --fail-on error,warning "$deb" \
   >"$work/lintian.log" 2>&1; then
   fail "lintian:"
   grep -v 'running with root privileges' "$work/lintian.log" >&2 || true
+fi
+if [ -n "$tarball" ]; then
+  upstream=$(field Version)
+  upstream=${upstream%-*}
+  mkdir -p "$work/source/tessra-$upstream"
+  cp "$tarball" "$work/source/tessra_$upstream.orig.tar.gz"
+  tar -C "$work/source/tessra-$upstream" --strip-components=1 -xzf "$tarball"
+  if ! (cd "$work/source" && dpkg-source -b "tessra-$upstream") >"$work/source.log" 2>&1; then
+    fail "dpkg-source -b:"
+    cat "$work/source.log" >&2
+  elif ! lintian --pedantic --fail-on error,warning "$work/source/tessra_$(field Version).dsc" \
+    >"$work/lintian-source.log" 2>&1; then
+    fail "lintian on the source package:"
+    grep -v 'running with root privileges' "$work/lintian-source.log" >&2 || true
+  fi
 fi
 
 # The game from the unpacked tree: its version, and the player's folder
