@@ -27,6 +27,7 @@ if ! diff -u "$here/files.txt" "$work/files" >"$work/files.diff"; then
 fi
 
 field() { dpkg-deb -f "$deb" "$1"; }
+version=$(field Version)
 [ "$(field Package)" = tessra ] || fail "Package is $(field Package)"
 [ "$(field Section)" = games ] || fail "Section is $(field Section)"
 depends=$(field Depends)
@@ -63,12 +64,14 @@ if ! lintian --pedantic --fail-on error,warning "$deb" \
   fail "lintian:"
   grep -v 'running with root privileges' "$work/lintian.log" >&2 || true
 fi
+# The source package as Debian would make it: the upstream tarball without
+# its debian/ folder, and that folder beside it.
 if [ -n "$tarball" ]; then
-  upstream=$(field Version)
-  upstream=${upstream%-*}
+  upstream=${version%-*}
   mkdir -p "$work/source/tessra-$upstream"
-  cp "$tarball" "$work/source/tessra_$upstream.orig.tar.gz"
   tar -C "$work/source/tessra-$upstream" --strip-components=1 -xzf "$tarball"
+  LC_ALL=C tar -C "$work/source" --exclude="tessra-$upstream/debian" --sort=name --owner=0 --group=0 \
+    --numeric-owner -cf - "tessra-$upstream" | gzip -9n >"$work/source/tessra_$upstream.orig.tar.gz"
   if ! (cd "$work/source" && dpkg-source -b "tessra-$upstream") >"$work/source.log" 2>&1; then
     fail "dpkg-source -b:"
     cat "$work/source.log" >&2
@@ -82,7 +85,7 @@ fi
 # The game from the unpacked tree: its version, and the player's folder
 # seeded from the shipped files beside it, without a display.
 game="$work/root/usr/games/tessra"
-[ "$("$game" --version)" = "tessra $(field Version)" ] || fail "--version says $("$game" --version)"
+[ "$("$game" --version)" = "tessra ${version%-*}" ] || fail "--version says $("$game" --version)"
 # With a graphics card the console's own driver could open it: Wayland has nothing.
 driver=()
 [ ! -e /dev/dri ] || driver=(SDL_VIDEODRIVER=wayland)
