@@ -186,7 +186,8 @@ web_test() {
   TESSRA_BUILD="$root/build" TESSRA_WEB_BUILD="$root/build-web" node --test \
     --test-reporter=spec --test-reporter-destination=stdout \
     --test-reporter=tap --test-reporter-destination="$tap" \
-    "$root/web/page.test.mjs" "$root/web/phone.test.mjs" "$root/web/serving.test.mjs" || status=$?
+    "$root/web/page.test.mjs" "$root/web/phone.test.mjs" "$root/web/serving.test.mjs" \
+    "$root/web/server.test.mjs" || status=$?
   local pass fail skip
   pass=$(sed -nE 's/^# pass ([0-9]+)$/\1/p' "$tap" 2>/dev/null | tail -n 1)
   fail=$(sed -nE 's/^# fail ([0-9]+)$/\1/p' "$tap" 2>/dev/null | tail -n 1)
