@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's words for everyone: the screen's text as the page's own text on
 // a phone (size and contrast measured), what a screen reader is told, keys
 // as French, German and US keyboards report them, the pad's hints per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title and the exit animation say so while they play, so a page can
 // offer a player who asks for less motion to skip them. The mark changes
 // nothing the game does; skipping only ends the animation's waits at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words on the screen as a page shows them beside the picture: the text
 // read back from the picture, each row named by the part of the layout it
 // lies in, and a short account of the board. Only reads; draws nothing.

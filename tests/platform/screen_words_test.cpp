@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words a page shows beside the picture: the rows read back from the
 // screen named by the part of the layout they lie in, and the board in a few
 // words, from the real program and from text drawn by hand.
