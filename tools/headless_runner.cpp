@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/key_wait.h"
+#include "platform/screen_words.h"
 #include "shell/dump.h"
 #include "shell/startup.h"
 
@@ -30,9 +31,11 @@ bool ToNumber(const std::string& s, double* out) {
 
 void Finish() { tessra::FinishHeadlessRun(); }
 
-// The game's state, and what the key it waits for is read for.
+// The game's state, what the key it waits for is read for, and the board in
+// a few words as the page describes its picture.
 std::string DumpWithKeyWait() {
-    return tessra::DumpState() + "keyWait " + tessra::KeyWaitName(tessra::CurrentKeyWait()) + "\n";
+    return tessra::DumpState() + "keyWait " + tessra::KeyWaitName(tessra::CurrentKeyWait()) + "\n" + "summary " +
+           tessra::BoardSummary() + "\n";
 }
 
 constexpr int kWriteFailedStatus = 5;

@@ -531,11 +531,11 @@ test('a French keyboard: M, the digit row plain and with Shift, the period, then
   await openPage();
   await settled();
   await layoutKeys(key('Semicolon', 'm'), key('Digit1', '&'), key('Digit2', 'é'), key('Digit1', '1', shifted),
-                   key('Comma', '.', shifted), key('Minus', ')'), key('Quote', 'ù'));
-  const keysRef = headless(freshDir(true), 'm 1 2 ! . ) <key:151> <shot:keys>\n');
+                   key('Comma', '.', shifted), key('Minus', ')'), key('Quote', 'ù'));  // ")": piece 11
+  const keysRef = headless(freshDir(true), 'm 1 2 ! . - <key:151> <shot:keys>\n');
   assertSamePicture(await canvasIndexes(), keysRef.shot('keys'), 'French keys');
   await layoutKeys(key('KeyA', 'q'), key('KeyA', 'q'));  // the printed Q
-  const ref = headless(freshDir(true), 'm 1 2 ! . ) <key:151> Q Q <shot:exit>\n');
+  const ref = headless(freshDir(true), 'm 1 2 ! . - <key:151> Q Q <shot:exit>\n');
   assertSamePicture(await canvasIndexes(), ref.shot('exit'), 'exit animation');
   assert.deepEqual(problems, []);
 });
