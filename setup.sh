@@ -289,13 +289,14 @@ test_all() {
   else
     count 0 1 0
   fi
-  # Every fuzz harness for a short while from its seed corpus (longer runs:
-  # docs/fuzzing.md); each harness is one test here.
+  # Every fuzz harness on its seed corpus and a fixed count of inputs from a
+  # fixed seed, the same on every run (open-ended fuzzing: docs/fuzzing.md);
+  # each harness is one test here.
   echo "== fuzzing"
   if cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=Debug -DTESSRA_FUZZ=ON \
     -DCMAKE_CXX_COMPILER=clang++ >/dev/null && build "$root/build-fuzz"; then
     local log="$root/build-fuzz/fuzz.log" runs bad status=0
-    bash "$root/fuzz/run.sh" "$root/build-fuzz" "${TESSRA_FUZZ_SECONDS:-10}" >"$log" 2>&1 || status=$?
+    bash "$root/fuzz/run.sh" "$root/build-fuzz" >"$log" 2>&1 || status=$?
     cat "$log"
     runs=$(find "$root/fuzz" -maxdepth 1 -name '*_fuzz.cpp' | wc -l)
     bad=$(sed -nE 's/^fuzz: failed: (.*) \(inputs in .*$/\1/p' "$log" | wc -w)

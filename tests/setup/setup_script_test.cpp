@@ -1,11 +1,12 @@
 // setup.sh in a scratch checkout whose tools are stand-ins: the usage comes
-// before anything is installed, and the test command's closing line sums up
-// every pass, whichever of them fails.
+// before anything is installed, the test command's closing line sums up
+// every pass, whichever of them fails, and its fuzz pass has no clock in it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,8 +68,8 @@ struct Checkout {
         fs::copy_file(fs::path(TESSRA_SOURCE_DIR) / "fuzz/run.sh", root / "fuzz/run.sh");
         Write(root / "fuzz/one_fuzz.cpp", "");
         Write(root / "fuzz/two_fuzz.cpp", "");
-        Write(root / "build-fuzz/one_fuzz", "#!/bin/sh\necho 'Done 5 runs'\n", true);
-        Write(root / "build-fuzz/two_fuzz", std::string("#!/bin/sh\necho 'Done 5 runs'\nexit ") +
+        Write(root / "build-fuzz/one_fuzz", record + "echo 'Done 5 runs'\n", true);
+        Write(root / "build-fuzz/two_fuzz", record + std::string("echo 'Done 5 runs'\nexit ") +
                                                 (p.secondHarnessFails ? "1" : "0") + "\n",
               true);
         Write(root / "web/package.json", "{\n  \"devDependencies\": {\n    \"playwright-core\": \"1.2.3\"\n  }\n}\n");
@@ -182,6 +183,41 @@ TEST(SetupScript, TheClosingLineSumsEveryPass) {
         EXPECT_EQ(calls.find("apt-get"), std::string::npos) << k.what;
         EXPECT_EQ(calls.find("npm ci") != std::string::npos, p.installedDriver != "1.2.3") << k.what << "\n" << calls;
     }
+}
+
+// The lines of calls.log that a stand-in harness wrote.
+std::string HarnessCalls(const std::string& calls, const std::string& harness) {
+    std::istringstream in(calls);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.rfind(harness + " ", 0) == 0) out += line + "\n";
+    return out;
+}
+
+TEST(SetupScript, TheFuzzPassTakesAFixedSeedAndCountAndNoClock) {
+    Checkout c("fuzz");
+    c.Lay(Passes{});
+    ASSERT_EQ(c.Run("test").first, 0);
+    const std::string calls = Read(c.root / "calls.log");
+    for (const char* harness : {"one_fuzz", "two_fuzz"}) {
+        SCOPED_TRACE(harness);
+        const std::string call = HarnessCalls(calls, harness);
+        ASSERT_NE(call, "") << calls;
+        EXPECT_NE(call.find(" -seed=1 "), std::string::npos) << call;
+        EXPECT_NE(call.find(" -runs=2000 "), std::string::npos) << call;
+        EXPECT_EQ(call.find("max_total_time"), std::string::npos) << call;
+        // It reads no corpus that another run has grown.
+        EXPECT_EQ(call.find("build-fuzz/corpus"), std::string::npos) << call;
+    }
+
+    // The open-ended fuzzing is a command of its own, and only it has a clock.
+    fs::remove(c.root / "calls.log");
+    const std::string cmd = "cd '" + c.root.string() + "' && bash fuzz/run.sh --long build-fuzz 7 one 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string call = HarnessCalls(Read(c.root / "calls.log"), "one_fuzz");
+    EXPECT_NE(call.find(" -max_total_time=7 "), std::string::npos) << call;
+    EXPECT_EQ(call.find("-seed="), std::string::npos) << call;
+    EXPECT_EQ(HarnessCalls(Read(c.root / "calls.log"), "two_fuzz"), "") << "only the one named";
 }
 
 TEST(SetupScript, WebServesOnThePortGiven) {
