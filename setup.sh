@@ -215,7 +215,7 @@ source_files() {
       if [ -e "$root/$f" ] || [ -L "$root/$f" ]; then printf '%s\0' "$f"; fi
     done
   else
-    (cd "$root" && find . \( -path './build*' -o -path ./out -o -path ./web/node_modules -o -path './*.SOL' \
+    (cd "$root" && find . \( -path './build*' -o -path ./.git -o -path ./out -o -path ./web/node_modules -o -path './*.SOL' \
       -o -path './web/*.SOL' -o -path ./RUGGED.TEN -o -path ./setup-installed.txt -o -name '*.SOL.tmp' \) -prune \
       -o \( -type f -o -type l \) -printf '%P\0')
   fi
