@@ -12,6 +12,7 @@
 #include "manual/holes.h"
 #include "platform/backend.h"
 #include "platform/key_wait.h"
+#include "platform/screen_words.h"
 #include "shell/dump.h"
 #include "shell/startup.h"
 
@@ -31,8 +32,9 @@ bool ToNumber(const std::string& s, double* out) {
 
 void Finish() { tessra::FinishHeadlessRun(); }
 
-// The game's state, what the key it waits for is read for, and the holes
-// where the designer left them.
+// The game's state, what the key it waits for is read for, the holes where
+// the designer left them, and the board in a few words as the page describes
+// its picture.
 std::string DumpWithKeyWait() {
     std::string out = tessra::DumpState() + "keyWait " + tessra::KeyWaitName(tessra::CurrentKeyWait()) + "\nholes";
     for (int k = tessra::HoleFirst(); k <= tessra::HoleLast(); ++k) {
@@ -40,7 +42,7 @@ std::string DumpWithKeyWait() {
         std::snprintf(hole, sizeof hole, " %d,%d", tessra::r[k], tessra::c[k]);
         out += hole;
     }
-    out += '\n';
+    out += "\nsummary " + tessra::BoardSummary() + "\n";
     return out;
 }
 

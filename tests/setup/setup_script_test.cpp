@@ -83,6 +83,10 @@ struct Checkout {
         Write(root / "build-asan/ctest.rc", "0");
         Write(root / "node.fake", p.tap);
         Write(root / "tests/package/check_package.sh", std::string("exit ") + (p.packageCheckFails ? "1" : "0") + "\n");
+        Write(root / "tests/package/check_reproducible.sh", "exit 0\n");
+        Write(root / "CMakeLists.txt", "project(tessra VERSION 9.8.7 LANGUAGES CXX)\n");
+        Write(root / "build/tessra", "#!/bin/sh\npwd\n", true);
+        Write(root / "bin/dpkg-buildpackage", record + "touch ../tessra_9.8.7-1_amd64.deb\n", true);
         // Everything is installed; installing anything would be a fault.
         Write(root / "bin/dpkg-query", record + "echo 'install ok installed'\n", true);
         Write(root / "bin/apt-get", record + "exit 1\n", true);
@@ -103,8 +107,8 @@ struct Checkout {
 
     // Runs `bash setup.sh ARGS` with the stand-ins first on the PATH; the
     // exit status and everything printed.
-    std::pair<int, std::string> Run(const std::string& args) const {
-        const std::string cmd = "cd '" + root.string() + "' && PATH='" + (root / "bin").string() +
+    std::pair<int, std::string> Run(const std::string& args, const std::string& env = "") const {
+        const std::string cmd = "cd '" + root.string() + "' && " + env + " PATH='" + (root / "bin").string() +
                                 "':\"$PATH\" bash setup.sh " + args + " 2>&1 </dev/null";
         FILE* p = ::popen(cmd.c_str(), "r");
         std::string out;
@@ -214,6 +218,68 @@ TEST(SetupScript, TheFuzzPassTakesAFixedSeedAndCountAndNoClock) {
     EXPECT_NE(call.find(" -max_total_time=7 "), std::string::npos) << call;
     EXPECT_EQ(call.find("-seed="), std::string::npos) << call;
     EXPECT_EQ(HarnessCalls(Read(c.root / "calls.log"), "two_fuzz"), "") << "only the one named";
+}
+
+TEST(SetupScript, WebServesOnThePortGiven) {
+    Checkout c("port");
+    c.Lay(Passes{});
+    const struct {
+        const char* args;
+        int status;
+        const char* port;  // what the server is started with; "" for no start
+    } cases[] = {
+        {"web", 0, "8000"},         {"web --port 9123", 0, "9123"}, {"web --port=8080", 0, "8080"},
+        {"web --port 65535", 0, "65535"}, {"web --port 0", 2, ""},  {"web --port 65536", 2, ""},
+        {"web --port http", 2, ""}, {"web --port", 2, ""},           {"web --port 80 81", 2, ""},
+        {"run --port 9123", 2, ""}, {"package --port 9123", 2, ""},
+    };
+    for (const auto& k : cases) {
+        fs::remove(c.root / "calls.log");
+        const auto [status, out] = c.Run(k.args);
+        EXPECT_EQ(status, k.status) << k.args << "\n" << out;
+        const std::string calls = Read(c.root / "calls.log");
+        const std::size_t node = calls.find("node ");
+        if (*k.port) {
+            ASSERT_NE(node, std::string::npos) << k.args << "\n" << calls;
+            EXPECT_EQ(calls.substr(node), "node " + (c.root / "web/serve.mjs").string() + " " +
+                                              (c.root / "build-web").string() + " " + k.port + "\n")
+                << k.args;
+        } else {
+            EXPECT_EQ(calls, "") << k.args << ": ran something before refusing";
+            EXPECT_NE(out.find("setup.sh: "), std::string::npos) << k.args << "\n" << out;
+        }
+    }
+}
+
+// The game makes the player's folder for the player alone and ignores a
+// relative XDG_DATA_HOME; setup.sh, which makes it before the game starts,
+// does the same.
+TEST(SetupScript, ThePlayersFolderIsPrivateAndNeverRelative) {
+    Checkout c("folder");
+    c.Lay(Passes{});
+    const fs::path home = c.root / "home";
+    const struct {
+        const char* xdg;
+        fs::path folder;
+    } cases[] = {
+        {"", home / ".local/share/tessra"},
+        {"relative/data", home / ".local/share/tessra"},
+        {"ABSOLUTE", c.root / "xdg/tessra"},
+    };
+    for (const auto& k : cases) {
+        fs::remove_all(home);
+        fs::remove_all(c.root / "xdg");
+        fs::remove_all(c.root / "relative");
+        const std::string xdg = std::string(k.xdg) == "ABSOLUTE" ? (c.root / "xdg").string() : k.xdg;
+        const auto [status, out] = c.Run("", "umask 022 && HOME='" + home.string() + "' XDG_DATA_HOME='" + xdg + "'");
+        EXPECT_EQ(status, 0) << k.xdg << "\n" << out;
+        EXPECT_EQ(out, k.folder.string() + "\n") << k.xdg << ": the game started elsewhere";
+        EXPECT_FALSE(fs::exists(c.root / "relative")) << k.xdg;
+        for (fs::path f = k.folder; f != c.root && f != home; f = f.parent_path()) {
+            ASSERT_TRUE(fs::is_directory(f)) << f;
+            EXPECT_EQ(fs::status(f).permissions() & fs::perms::all, fs::perms::owner_all) << k.xdg << ": " << f;
+        }
+    }
 }
 
 }  // namespace
