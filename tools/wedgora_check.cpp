@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     if (argc > 2 && !std::strcmp(argv[1], "--book")) return WriteBook(argv[2], argc - 3, argv + 3);
     const char* path = nullptr;
     int threads = 1, tableLog = 24, first = 0, end = -1, sample = 0;
+    const char* logPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) threads = std::clamp(std::atoi(argv[++i]), 1, 64);
         else if (!std::strcmp(argv[i], "--table") && i + 1 < argc) tableLog = std::clamp(std::atoi(argv[++i]), 10, 33);
@@ -65,11 +66,12 @@ int main(int argc, char** argv) {
             if (std::sscanf(argv[++i], "%d:%d", &first, &end) != 2 || first < 0 || end <= first) path = nullptr, i = argc;
         }
         else if (!std::strcmp(argv[i], "--sample") && i + 1 < argc) sample = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--log") && i + 1 < argc) logPath = argv[++i];
         else if (!path && argv[i][0] != '-') path = argv[i];
         else path = nullptr, i = argc;
     }
     if (!path) {
-        std::fprintf(stderr, "usage: tessra-wedgora-check PROOF [--threads N] [--table LOG2] [--leaves FIRST:END] [--sample N]\n");
+        std::fprintf(stderr, "usage: tessra-wedgora-check PROOF [--threads N] [--table LOG2] [--leaves FIRST:END] [--sample N] [--log FILE]\n");
         return 2;
     }
     static tessra::wcheck::Proof proof;
@@ -81,7 +83,13 @@ int main(int argc, char** argv) {
     tessra::wcheck::TableSize(tableLog);
     const auto t0 = std::chrono::steady_clock::now();
     tessra::wcheck::CheckStats st;
-    const int failures = tessra::wcheck::CheckProof(proof, threads, &st, true, first, end, sample);
+    FILE* log = logPath ? std::fopen(logPath, "w") : nullptr;
+    if (logPath && !log) {
+        std::fprintf(stderr, "%s: cannot write\n", logPath);
+        return 2;
+    }
+    const int failures = tessra::wcheck::CheckProof(proof, threads, &st, true, first, end, sample, log);
+    if (log) std::fclose(log);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const char* outcome = proof.outcome == 1 ? "first player wins" : proof.outcome == -1 ? "second player wins" : "open";
     if (st.positions < st.total)  // one part: the proof holds when every part does

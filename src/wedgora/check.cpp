@@ -161,7 +161,11 @@ void Store(uint64_t occ, int pool, int left, bool win) {
 struct Lists {
     uint64_t mask[kPieces + 1][kMaxPlacements];
     uint8_t piece[kPieces + 1][kMaxPlacements];
+    uint32_t order[kPieces + 1][kMaxPlacements];
 };
+// From this many pieces left, a node tries the moves that leave the fewest
+// replies first: the order changes which win is found, never whether.
+constexpr int kOrderFrom = 6;
 thread_local std::unique_ptr<Lists> lists;
 
 bool Search(const uint64_t* pmask, const uint8_t* ppiece, int parentCount, uint64_t occ, int pool, int left,
@@ -193,8 +197,22 @@ bool Search(const uint64_t* pmask, const uint8_t* ppiece, int parentCount, uint6
         for (int j = 0; j < n && !reply; ++j) reply = piece[j] != piece[i] && !(after & mask[j]);
         win = !reply;
     }
-    for (int i = 0; i < n && !win; ++i)
-        win = !Search(mask, piece, n, occ | mask[i], pool & ~(1 << piece[i]), left - 1, nodes);
+    if (left < kOrderFrom) {
+        for (int i = 0; i < n && !win; ++i)
+            win = !Search(mask, piece, n, occ | mask[i], pool & ~(1 << piece[i]), left - 1, nodes);
+    } else if (!win) {
+        uint32_t* order = lists->order[left];
+        for (int i = 0; i < n; ++i) {
+            int replies = 0;
+            for (int j = 0; j < n; ++j) replies += piece[j] != piece[i] && !(mask[i] & mask[j]);
+            order[i] = uint32_t(replies) << 12 | uint32_t(i);
+        }
+        std::sort(order, order + n);
+        for (int k = 0; k < n && !win; ++k) {
+            const int i = int(order[k] & 0xfff);
+            win = !Search(mask, piece, n, occ | mask[i], pool & ~(1 << piece[i]), left - 1, nodes);
+        }
+    }
     if (left >= kTableFrom) Store(occ, pool, left, win);
     return win;
 }
@@ -342,7 +360,7 @@ bool PlainWin(const Position& pos, uint64_t* nodes) {
     return Search(mask, piece, checkBoard.placementCount, pos.occupied, pos.pool, __builtin_popcount(pos.pool), nodes);
 }
 
-int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int first, int end, int sample) {
+int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int first, int end, int sample, FILE* log) {
     // Leaves: positions that the plain search must find lost for the mover.
     std::vector<Position> leaves;
     std::vector<std::string> what;
@@ -440,10 +458,14 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int fi
     auto work = [&](bool says) {
         for (int k; (k = next.fetch_add(1)) < count;) {
             uint64_t nd = 0;
+            const auto t1 = std::chrono::steady_clock::now();
             lost[picked[k]] = !PlainWin(leaves[picked[k]], &nd);
             nodes += nd;
             ++done;
             const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (verbose && log)
+                std::fprintf(log, "position %d  %llu nodes  %.2f s\n", picked[k], static_cast<unsigned long long>(nd),
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count());
             if (says && verbose && t - lastSaid >= 10) {
                 lastSaid = t;
                 std::fprintf(stderr, "%.0f s  %d of %d positions settled  %llu nodes\n", t, done.load(), count,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace tessra::wcheck {
@@ -88,7 +89,8 @@ struct CheckStats {
 // (end < 0: to the last); with sample > 0 only `sample` of them, evenly
 // spread. The rest of the proof (every reply answered, every first move
 // refuted, every move fitting) is checked whatever the part.
+// `log`, when given, gets a line per position searched (its nodes and time).
 int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int first = 0, int end = -1,
-               int sample = 0);
+               int sample = 0, FILE* log = nullptr);
 
 }  // namespace tessra::wcheck
