@@ -15,6 +15,10 @@ void DrawProg();  // stamp the stack and the active piece, anchor kept on board
 // after a game): it ends as a board reset ends it, the board kept, and the
 // top entry becomes the piece in hand.
 void EndPausedSearch();
+// The top entry becomes the piece in hand, letter, turn and anchor alike
+// ('.' on an empty stack), so that the next move lifts that piece where it
+// lies.
+void TopEntryInHand();
 void Redun(int rn);  // 1 commit, 3 leave-search tone; 2, 6, 7 the games'
 
 // The overlap test: the free cells are counted into dotTot, and a faulty
