@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "manual/holes.h"
+#include "wedgora/proof_text.h"
 #include "model/pieces.h"
 #include "shell/catalogue.h"
 
@@ -287,21 +288,9 @@ bool ReadProof(const char* path, Proof* p, char* err, int errSize) {
     p->outcome = 0;
     p->first = -1;
     p->facts.clear();
-    FILE* f = std::fopen(path, "r");
-    if (!f) {
-        std::snprintf(err, errSize, "%s: cannot open", path);
-        return false;
-    }
-    char line[512];
-    int lineNo = 0;
-    bool ok = true, haveBoard = false;
-    while (ok && std::fgets(line, sizeof line, f)) {
-        ++lineNo;
-        line[std::strcspn(line, "\r\n")] = 0;
-        char word[16];
-        int used = 0;
-        if (line[0] == '#' || std::sscanf(line, "%15s%n", word, &used) != 1) continue;
-        const char* rest = line + used;
+    bool haveBoard = false;
+    return wproof::ReadProofLines(path, err, errSize, haveBoard, [&](const char* word, const char* rest) {
+        bool ok = true;
         if (!haveBoard) {
             char name[16];
             ok = haveBoard = !std::strcmp(word, "board") && std::sscanf(rest, " %15s", name) == 1 && SetUp(name);
@@ -329,11 +318,8 @@ bool ReadProof(const char* path, Proof* p, char* err, int errSize) {
         } else {
             ok = false;
         }
-    }
-    std::fclose(f);
-    if (!ok) std::snprintf(err, errSize, "%s:%d: cannot read this line", path, lineNo);
-    else if (!haveBoard) std::snprintf(err, errSize, "%s: no board line", path), ok = false;
-    return ok;
+        return ok;
+    });
 }
 
 void TableSize(int log2Bytes) {

@@ -3,6 +3,7 @@
 #include "wedgora/proof.h"
 
 #include "wedgora/check.h"
+#include "wedgora/proof_text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -78,22 +79,9 @@ bool ReadProof(const char* path, Proof* p, char* err, int errSize) {
     p->outcome = 0;
     p->first = -1;
     p->facts.clear();
-    FILE* f = std::fopen(path, "r");
-    if (!f) {
-        std::snprintf(err, errSize, "%s: cannot open", path);
-        return false;
-    }
-    char line[512];
-    int lineNo = 0;
-    bool ok = true, haveBoard = false;
-    while (ok && std::fgets(line, sizeof line, f)) {
-        ++lineNo;
-        line[std::strcspn(line, "\r\n")] = 0;
-        if (line[0] == '#' || line[0] == 0) continue;
-        char word[16];
-        int used = 0;
-        if (std::sscanf(line, "%15s%n", word, &used) != 1) continue;
-        const char* rest = line + used;
+    bool haveBoard = false;
+    return wproof::ReadProofLines(path, err, errSize, haveBoard, [&](const char* word, const char* rest) {
+        bool ok = true;
         int mv[3] = {-1, -1, -1};
         if (!haveBoard) {
             char name[16];
@@ -124,11 +112,8 @@ bool ReadProof(const char* path, Proof* p, char* err, int errSize) {
         } else {
             ok = false;
         }
-    }
-    std::fclose(f);
-    if (!ok) std::snprintf(err, errSize, "%s:%d: cannot read this line", path, lineNo);
-    else if (!haveBoard) std::snprintf(err, errSize, "%s: no board line", path), ok = false;
-    return ok;
+        return ok;
+    });
 }
 
 bool WriteProof(const char* path, const Proof& p) {
