@@ -428,12 +428,12 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int fi
     const int total = int(leaves.size());
     if (end < 0 || end > total) end = total;
     first = std::clamp(first, 0, end);
-    // the positions this run searches: all of [first, end), or a sample
-    // spread evenly over them
+    // the positions this run searches: all of [first, end), or a sample,
+    // the middles of `sample` equal stretches of them
     std::vector<int> picked;
     const int span = end - first;
     const int count = sample > 0 && sample < span ? sample : span;
-    for (int i = 0; i < count; ++i) picked.push_back(first + int(int64_t(i) * span / count));
+    for (int i = 0; i < count; ++i) picked.push_back(first + int((int64_t(2 * i + 1) * span / count) / 2));
     std::atomic<int> next{0}, done{0};
     std::atomic<uint64_t> nodes{0};
     std::vector<char> lost(leaves.size(), 1);  // not searched here: another part's
