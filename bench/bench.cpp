@@ -73,7 +73,7 @@ int StopAtRestart() { return progCt == 0; }
 void ResetBoard(int rows, int cols) {
     rm = rows;
     cm = cols;
-    Holes(1);
+    Holes(kHolesReset);
     pastlast = 0;
     for (auto& g : got) g = 0;
 }
@@ -109,7 +109,7 @@ Run Search(int rows, int cols, int cont) {
     showSize = 2;
     music = -1;
     ssave = 0;
-    zF = 0;
+    zF = kPuzzleMode;
     solutionStore = &CountSolution;
     searchPoll = &StopAtRestart;
     solutions = 0;

@@ -182,12 +182,12 @@ inline std::vector<Record> Generate(int rows, int cols, long* solutions) {
         if (row.rm == rows && row.cm == cols) SetBoard(row);
     rm = rows;
     cm = cols;
-    zF = 0;
+    zF = kPuzzleMode;
     ssave = 0;
     music = -1;
     showF = 1;
     continu = 1;
-    Holes(1);
+    Holes(kHolesReset);
     OLapChk();
     pastlast = 0;  // the placement test's snapshot is of some earlier board
     for (auto& g : got) g = 0;
@@ -202,7 +202,7 @@ inline std::vector<Record> Generate(int rows, int cols, long* solutions) {
     searchPoll = oldPoll;
 
     continu = -1;
-    Holes(1);
+    Holes(kHolesReset);
     if (solutions) *solutions = detail::found;
     detail::classes = nullptr;
     detail::seen = nullptr;

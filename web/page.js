@@ -652,10 +652,17 @@ var TessraPage = (function () {
   var kDigits = ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9'];
   var kDisplay = ['W', 'Alt+W', '<', '>', 'M'];
 
+  // The play mode of a state, by the name the game gives it.
+  var kModes = null;
+  function modeName(st) {
+    kModes = kModes || UTF8ToString(Module._tessra_web_mode_names()).split(' ');
+    return kModes[(st >> 8) & 15];
+  }
+
   // The keys for a state: the read under way, the play mode, the search;
   // null while a command is at work between two reads.
   function padKeys(st) {
-    var wait = kWait[st & 0xFF] || 'none', mode = (st >> 8) & 15, search = (st >> 12) & 1;
+    var wait = kWait[st & 0xFF] || 'none', mode = modeName(st), search = (st >> 12) & 1;
     switch (wait) {
       case 'yesNo': return ['Y', 'N'];
       case 'quitAgain': return ['Q', 'Esc'];
@@ -669,13 +676,13 @@ var TessraPage = (function () {
       case 'designer': return ['Up', 'Down', 'Left', 'Right', 'K', 'Esc'];
     }
     if (!status.idle) return search ? ['Space'].concat(kDisplay, ['F1', 'F12']) : null;  // a search, or a key at work
-    if (mode === 0)
+    if (mode === 'puzzle')
       return (search ? ['A'] : []).concat(['Alt+A', 'X', 'N', 'B'], kDisplay,
                                           ['F1', 'F2', 'F3', 'Shift+F3', 'F4', 'F5', 'F6', 'F12', 'Q']);
-    if (mode === 1)  // Tenacians, six pieces to place and search
+    if (mode === 'survivalPlay')  // Tenacians, six pieces to place and search
       return ['Alt+A'].concat(search ? ['A'] : [], ['X', 'Esc'], kDisplay, ['F1', 'F5', 'Q']);
-    if (mode === 2) return ['N', 'Esc'].concat(kDisplay, ['F1', 'F2', 'F5', 'Q']);  // waiting for the deal
-    if (mode === 4) return ['N', 'Esc'].concat(kDisplay, ['F1', 'F2', 'Q']);        // Wedgora, waiting
+    if (mode === 'survivalWait') return ['N', 'Esc'].concat(kDisplay, ['F1', 'F2', 'F5', 'Q']);  // the deal
+    if (mode === 'twoPlayerWait') return ['N', 'Esc'].concat(kDisplay, ['F1', 'F2', 'Q']);  // Wedgora, waiting
     return ['K', 'N', 'X', 'Esc'].concat(kDisplay, ['F1', 'F2', 'Q']);              // Wedgora, a turn
   }
 
@@ -824,7 +831,7 @@ var TessraPage = (function () {
   window.addEventListener('beforeunload', function (e) {
     if (status.ended !== null || !Module.calledRun || !Module._tessra_web_state) return;
     var st = Module._tessra_web_state();
-    if (((st >> 8) & 15) === 0 && !((st >> 13) & 1)) return;
+    if (modeName(st) === 'puzzle' && !((st >> 13) & 1)) return;
     e.preventDefault();
     e.returnValue = '';
   });

@@ -109,10 +109,10 @@ void SetUpEngine() {
 
 void ComputerSignIn() {
     Messages();
-    Goof("Type in Stage Name for Contestant #1 then press ENTER", 0);
+    Goof("Type in Stage Name for Contestant #1 then press ENTER", kPlain);
     setcolor(9);
     GraphicEcho(name1, 1, 390, 8, 65, 122);
-    Goof("Type in the computer's level, 1 to 4, then press ENTER", 0);
+    Goof("Type in the computer's level, 1 to 4, then press ENTER", kPlain);
     char level[4] = {};
     setcolor(9);
     GraphicEcho(level, 500, 390, 1, '1', '4');
@@ -143,7 +143,7 @@ bool StackPosition(const unsigned char* stack, int count, Position* pos) {
 // The kept pieces: in state 3 the top entry is the player's active piece.
 bool KeptPosition(Position* pos) {
     int count = progCt / 3;
-    if (zF == 3 && Man != '.' && count > 0) --count;
+    if (zF == kTwoPlayerTurnMode && Man != '.' && count > 0) --count;
     return StackPosition(progA, count, pos);
 }
 
@@ -199,7 +199,7 @@ void PlayMove(int index) {
     if (slot >= 0) cpuSlot[slot] = true;
     char text[60];
     std::snprintf(text, sizeof text, "%s kept piece %s", name2, KeyOf(p.piece));
-    Goof(text, 0);
+    Goof(text, kPlain);
 }
 
 // Draws the board of the first `count` entries of `stack` with `index` put in and highlighted, and lets it
@@ -222,7 +222,7 @@ void ShowPlacement(const unsigned char* stack, int count, int index, unsigned ms
     DrawMan(p.letter, p.row, p.col, p.rot, p.letter);
     // Drawn as between two turns, so that no piece changes owner.
     Man = '.';
-    zF = 5;
+    zF = kTwoPlayerKeptMode;
     found1 = p.letter;
     Show();
     found1 = 0;
@@ -270,10 +270,10 @@ void SetOpeningBook(OpeningBook book) { openingBook = book; }
 void ComputerGameStart() { WedgoraStart(ComputerSignIn); }
 
 bool ComputerOnTurn() {
-    if (vsComputer != 1 || (zF != 3 && zF != 5)) return false;
+    if (vsComputer != 1 || (zF != kTwoPlayerTurnMode && zF != kTwoPlayerKeptMode)) return false;
     // pn holds the player who is not on turn; the computer is player 2.
     if (pn != 0) return false;
-    return zF == 5 || (progCt == 0 && Man == '.');
+    return zF == kTwoPlayerKeptMode || (progCt == 0 && Man == '.');
 }
 
 void ComputerTurn() {
@@ -285,13 +285,13 @@ void ComputerTurn() {
     }
     char text[60];
     std::snprintf(text, sizeof text, "%s is thinking", name2);
-    Goof(text, 0);
+    Goof(text, kPlain);
     const Limits l = Polled();
     int move = cpuLevel == 4 ? BookMoveFor(pos, progCt / 3) : -1;
     if (move < 0) move = ChooseMove(player, pos, &l);
     if (move < 0) {
         std::snprintf(text, sizeof text, "%s can place nothing: \"N\"ew", name2);
-        Goof(text, 0);
+        Goof(text, kPlain);
         delay(1000);
         NewKey();
         return;
@@ -300,14 +300,14 @@ void ComputerTurn() {
 }
 
 bool ComputerSelection(char letter) {
-    if (vsComputer != 1 || zF != 3 || progCt == 0 || Man == '.') return false;
+    if (vsComputer != 1 || zF != kTwoPlayerTurnMode || progCt == 0 || Man == '.') return false;
     const char status = StatusOf(letter);
     if (status != 'a' && status != 'b') return false;
-    Holes(0);
+    Holes(kHolesStamp);
     if (BoardInError()) return false;  // refused as ever
     KeepKey();
     if (ComputerOnTurn()) ComputerTurn();
-    if (zF == 5 && !ComputerOnTurn()) TakePiece(letter);
+    if (zF == kTwoPlayerKeptMode && !ComputerOnTurn()) TakePiece(letter);
     return true;
 }
 
@@ -315,8 +315,8 @@ void ComputerHint() {
     Position pos;
     if (!KeptPosition(&pos)) return;
     int count = progCt / 3;
-    if (zF == 3 && Man != '.' && count > 0) --count;
-    Goof("Let me think", 0);
+    if (zF == kTwoPlayerTurnMode && Man != '.' && count > 0) --count;
+    Goof("Let me think", kPlain);
     const Limits l = Polled();
     Advice a;
     // Every move of the book wins.
@@ -326,7 +326,7 @@ void ComputerHint() {
     else
         a = BestAdvice(player, pos, &l);
     if (a.move < 0) {
-        Goof("Nothing fits any more: press \"N\"ew", 0);
+        Goof("Nothing fits any more: press \"N\"ew", kPlain);
         return;
     }
     char text[72];
@@ -337,7 +337,7 @@ void ComputerHint() {
         std::snprintf(text, sizeof text, "Piece %s there and the round is won", key);
     else
         std::snprintf(text, sizeof text, "Piece %s there holds out longest: the round is lost", key);
-    Goof(text, 0);
+    Goof(text, kPlain);
     ShowPlacement(progA, count, a.move, kHintStandsMs);
 }
 
@@ -374,7 +374,7 @@ void MissedMoveHint() {
         char text[60];
         std::snprintf(text, sizeof text, "You missed the win: piece %s there",
                       KeyOf(board.placements[res.best].piece));
-        Goof(text, 0);
+        Goof(text, kPlain);
         ShowPlacement(roundStack, k, res.best, kMissedStandsMs);
         return;
     }

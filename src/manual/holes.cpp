@@ -78,7 +78,7 @@ void Holes(int flag) {
     const int first = HoleFirst();
     const int last = HoleLast();
 
-    if (flag == 4) {
+    if (flag == kHolesTakeOver) {
         int k = first;
         for (int row = 0; row < rm && k <= last; ++row)
             for (int col = 0; col < cm && k <= last; ++col)
@@ -90,7 +90,7 @@ void Holes(int flag) {
         return;
     }
 
-    if (flag == 1 || flag == 2) {
+    if (flag == kHolesReset || flag == kHolesDesign) {
         // Storage order: whole rows, then the last row up to its end marker.
         char* const cell0 = &find[0][0];
         const int end = (rm - 1) * kGridCols + cm;
@@ -116,7 +116,7 @@ void Holes(int flag) {
     StampFrame();
     for (int k = first; k <= last; ++k) find[r[k]][c[k]] = '^';
 
-    if (flag != 2 || rm * cm == 60) return;
+    if (flag != kHolesDesign || rm * cm == 60) return;
     Designer();
 }
 

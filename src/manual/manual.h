@@ -15,7 +15,13 @@ void DrawProg();  // stamp the stack and the active piece, anchor kept on board
 // after a game): it ends as a board reset ends it, the board kept, and the
 // top entry becomes the piece in hand.
 void EndPausedSearch();
-void Redun(int rn);  // 1 commit, 3 leave-search tone; 2, 6, 7 the games'
+// What Redun does.
+constexpr int kRedunCommit = 1;     // the active piece onto the stack
+constexpr int kRedunGameLines = 2;  // the game's lines after a full-screen page
+constexpr int kRedunLeaveTone = 3;  // the tone of a piece key that leaves a search
+constexpr int kRedunRoundHint = 6;  // the two-player end-of-round hint
+constexpr int kRedunGameEnd = 7;    // the survival game ends
+void Redun(int rn);
 
 // The overlap test: the free cells are counted into dotTot, and a faulty
 // count outside the two-player game puts the grid back from its snapshot.

@@ -47,7 +47,7 @@ void Show() {
     // The current piece is owned by whoever places it now; others keep theirs.
     // A piece just kept is still current after the turn has passed, and keeps
     // its owner too.
-    if (IsPieceCode(Man) && zF != 5) wgp1[Man - 'a'] = (zF == 3 && pn == 0) ? 1 : 0;
+    if (IsPieceCode(Man) && zF != kTwoPlayerKeptMode) wgp1[Man - 'a'] = (zF == kTwoPlayerTurnMode && pn == 0) ? 1 : 0;
 
     if (++h1 == 8) h1 = 5;
     if (++h2 == 11) h2 = 8;
@@ -56,7 +56,7 @@ void Show() {
     const int s = showSize;
     // A full board is shown plainly: the shimmer is for a search under way.
     const bool shimmer = glow == 1 && inAuto == 1 && progCt < 34;
-    const bool ownership = zF == 3 || zF == 5;
+    const bool ownership = zF == kTwoPlayerTurnMode || zF == kTwoPlayerKeptMode;
 
     for (int row = 0; row < rm; ++row) {
         for (int col = 0; col < cm; ++col) {

@@ -18,7 +18,7 @@ int OLapChk() {
             if (find[r][c] == '.') ++dotTot;
     // The two-player game and the pre-search check count a board the player
     // built; that board must stay as it is.
-    if (dotTot % 5 != 0 && zF != 3) TransferA(LnG, find);
+    if (dotTot % 5 != 0 && zF != kTwoPlayerTurnMode) TransferA(LnG, find);
     return dotTot % 5;
 }
 

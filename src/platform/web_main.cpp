@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "model/grid.h"
 #include "model/settings.h"
 #include "platform/backend.h"
@@ -37,4 +39,12 @@ int main() {
 extern "C" EMSCRIPTEN_KEEPALIVE int tessra_web_state() {
     return static_cast<int>(tessra::CurrentKeyWait()) | (tessra::zF & 15) << 8 | (tessra::inAuto == 1) << 12 |
            (tessra::progCt > 0) << 13;
+}
+
+// The play modes' names, blank-separated, in the order of the mode bits.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessra_web_mode_names() {
+    static std::string names;
+    if (names.empty())
+        for (const char* name : tessra::kPlayModeNames) names += (names.empty() ? "" : " ") + std::string(name);
+    return names.c_str();
 }

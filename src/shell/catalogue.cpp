@@ -40,11 +40,11 @@ void SetBoard(const BoardRow& row) {
 }
 
 void BoardChange() {
-    if (zF > 0) {
-        Goof("Your mind ain't right", 2);
+    if (zF != kPuzzleMode) {
+        Goof("Your mind ain't right", kNicknameBang);
         return;
     }
-    Goof("Change Board  3=3x20 4=4x15 5=5x12 6=6x10 7=5x13 8=8x8 9=8X15  ESC keeps same", 0);
+    Goof("Change Board  3=3x20 4=4x15 5=5x12 6=6x10 7=5x13 8=8x8 9=8X15  ESC keeps same", kPlain);
 
     // cm * (rm - 1) differs for every board: it names the board.
     const int before = cm * (rm - 1);
@@ -68,7 +68,7 @@ void BoardChange() {
         }
     } else {
         solNum = 0;
-        Holes(2);
+        Holes(kHolesDesign);
         ClearMessageLine();
     }
     ShowMen();

@@ -103,7 +103,7 @@ void Ccfun(int) {
     window(1, 1, 1, 1);
     gotoxy(1, 1);
     ConsoleWrite("  \b\b");
-    Goof("DOS desperately tries to interrupt!", 0);
+    Goof("DOS desperately tries to interrupt!", kPlain);
 }
 
 int Main() {
@@ -143,7 +143,7 @@ int Main() {
     getpalette(&palWg);
     pF = -1;
 
-    Holes(1);
+    Holes(kHolesReset);
     SetOpeningBook(&wsolve::BookMove);  // the proven lines, for the computer's top level
     MainLoop();
 

@@ -80,7 +80,7 @@ int MarkingIslands() {
 // its test on bit maps and is tested against this one.
 int Islands() {
     if (inAuto == 0) return 0;
-    if (showF == -2) Show();
+    if (showF == kCrawl) Show();
     return MarkingIslands();
 }
 

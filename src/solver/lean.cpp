@@ -456,7 +456,7 @@ void RunPass(int& tF) {
         Bits cand = L.cand;
         const bool tried = cand != 0;
         // Only the slowest speed shows a trial before it is judged.
-        const bool shown = kTrials && showF == -2;
+        const bool shown = kTrials && showF == kCrawl;
         while (cand != 0) {
             const Bits bit = Lowest(cand);
             cand ^= bit;
@@ -571,7 +571,7 @@ void RunPass(int& tF) {
             }
             rot = 1;
             place(0, -1);
-            if (kTrials && showF == -1) {
+            if (kTrials && showF == kHalf) {
                 sync();
                 Show();
             }
@@ -617,10 +617,10 @@ void RunPass(int& tF) {
             np = L.status;
             bool found = fit(depth);
             for (;;) {
-                if (tF == 3) {
+                if (tF == kPassStopsAfterPop) {
                     if (found) stamp(*L.form, L.at, '.');  // off the board, as in Pass
                     setStatus(np, *np == 'u' ? 'a' : 'b');
-                    tF = 1;
+                    tF = kPassStops;
                     replaced = true;
                     break;
                 }
@@ -636,7 +636,7 @@ void RunPass(int& tF) {
             if (replaced) break;
 
             setStatus(np, *np == 'u' ? 'a' : 'b');
-            if (zF != 0) {
+            if (zF != kPuzzleMode) {
                 sync();
                 SurvivalGiveUp(tF);
             }
@@ -689,7 +689,7 @@ bool LeanTakes() {
 }
 
 void LeanPass(int& tF) {
-    const bool trials = showF < 0;
+    const bool trials = showF < kFull;
     if (rm * cm <= 64)
         trials ? RunPass<unsigned long long, true>(tF) : RunPass<unsigned long long, false>(tF);
     else

@@ -37,10 +37,14 @@ inline void FlipStep(char& man, int& rot, char& status, char allowed) {
 inline bool Exhausted(char man, int rot) {
     return rot == 4 || man == 'a' || ((man == 'b' || man == 'r') && rot == 2);
 }
+// The stop flag of a pass (tF).
+constexpr int kPassGoesOn = 0;
+constexpr int kPassStops = 1;
+constexpr int kPassStopsAfterPop = 3;  // the survival game's stop, one take-back on
 void SurvivalGiveUp(int& tF);
 void Restarted();
 // The end of a round of take-backs: a board with every option spent starts
-// again, and a key stops the pass (tF 1). True when the pass ends here.
+// again, and a key stops the pass (kPassStops). True when the pass ends here.
 bool RoundEnds(bool replaced, int& tF);
 
 }  // namespace tessra

@@ -254,7 +254,7 @@ void Help() {
         }
     }
     ClearRect(kWholeScreen);
-    if (zF != 0) Redun(2);  // the game's names and score
+    if (zF != kPuzzleMode) Redun(kRedunGameLines);  // the game's names and score
     Messages();
     ShowMen();
     if (inAuto == 1) Auto();  // a paused search takes up where it stood
