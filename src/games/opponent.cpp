@@ -8,6 +8,7 @@
 #include <thread>
 #endif
 
+#include "model/state_table.h"
 #include "games/games.h"
 #include "games/survival.h"
 #include "games/twoplayer.h"
@@ -29,8 +30,16 @@
 
 namespace tessra {
 
-int vsComputer = 0;
-int cpuLevel = 1;
+// The opponent's settings with their start values, listed once for the definitions and
+// ResetOpponentState.
+#define TESSRA_OPPONENT_STATE(X) \
+    X(int, vsComputer, 0)        \
+    X(int, cpuLevel, 1)
+TESSRA_OPPONENT_STATE(TESSRA_STATE_DEFINE)
+
+void ResetOpponentState() {
+    TESSRA_OPPONENT_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 

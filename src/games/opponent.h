@@ -6,6 +6,7 @@ namespace tessra {
 
 extern int vsComputer;  // 1 while the Wedgora game on the board is against the computer
 extern int cpuLevel;    // 1..4
+void ResetOpponentState();  // the variables above back to their start values
 
 void ComputerGameStart();  // Shift+F3
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/state_table.h"
 #include "games/games.h"
 #include "games/rugged.h"
 #include "manual/manual.h"
@@ -19,8 +20,16 @@
 
 namespace tessra {
 
-int pyMax = 1;
-int zw1 = 10;
+// The survival game's players with their start values, listed once for the definitions and
+// ResetSurvivalState.
+#define TESSRA_SURVIVAL_STATE(X) \
+    X(int, pyMax, 1)             \
+    X(int, zw1, 10)
+TESSRA_SURVIVAL_STATE(TESSRA_STATE_DEFINE)
+
+void ResetSurvivalState() {
+    TESSRA_SURVIVAL_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 

@@ -1,6 +1,9 @@
 // Board reset, the frame stamp, and the hole lists of 8X8, 5X13 and 8X15.
 #include "manual/holes.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "manual/designer.h"
 #include "manual/manual.h"
 #include "model/grid.h"
@@ -38,6 +41,24 @@ int c[kHoleSlots] = {
     0, 1, 13, 14,
     0, 14,
 };
+
+namespace {
+// The lists as the program starts: they are constant-initialised, so a copy
+// made before main holds their start values.
+struct StartingLists {
+    int rows[kHoleSlots];
+    int cols[kHoleSlots];
+    StartingLists() {
+        std::copy(std::begin(r), std::end(r), rows);
+        std::copy(std::begin(c), std::end(c), cols);
+    }
+} const startingLists;
+}  // namespace
+
+void ResetHoleState() {
+    std::copy(std::begin(startingLists.rows), std::end(startingLists.rows), r);
+    std::copy(std::begin(startingLists.cols), std::end(startingLists.cols), c);
+}
 
 // The cell count tells the boards apart.
 int HoleFirst() { return HoleFirstOf(rm * cm); }

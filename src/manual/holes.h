@@ -6,6 +6,7 @@ namespace tessra {
 constexpr int kHoleSlots = 69;
 extern int r[kHoleSlots];  // hole rows
 extern int c[kHoleSlots];  // hole columns
+void ResetHoleState();     // both lists as the program starts
 
 // Index range [first, last] of the current board's holes; first > last when none.
 int HoleFirst();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "model/state_table.h"
 #include "games/games.h"
 #include "games/survival.h"
 #include "games/twoplayer.h"
@@ -21,9 +22,17 @@
 
 namespace tessra {
 
-char prevMan = 0;
-char repick = 0;
-int slideF = 0;
+// The manual play's state with their start values, listed once for the definitions and
+// ResetManualState.
+#define TESSRA_MANUAL_STATE(X) \
+    X(char, prevMan, 0)        \
+    X(char, repick, 0)         \
+    X(int, slideF, 0)
+TESSRA_MANUAL_STATE(TESSRA_STATE_DEFINE)
+
+void ResetManualState() {
+    TESSRA_MANUAL_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 

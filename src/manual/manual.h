@@ -6,6 +6,7 @@ namespace tessra {
 extern char prevMan;  // piece active before the current key
 extern char repick;   // 1 while the active piece was picked up from the board
 extern int slideF;    // 1 once Erase lifted the active piece since its commit
+void ResetManualState();  // the variables above back to their start values
 
 void ManUall();   // make Man active: from the pool, or pick it up again
 void TakePiece(char letter);  // a piece key: ManUall for that piece

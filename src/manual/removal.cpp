@@ -1,6 +1,7 @@
 // Taking pieces off the board: the last one placed, or any one by its key.
 #include "manual/removal.h"
 
+#include "model/state_table.h"
 #include "games/games.h"
 #include "manual/holes.h"
 #include "manual/manual.h"
@@ -13,7 +14,15 @@
 
 namespace tessra {
 
-char ManZ = 0;
+// The piece asked for with their start values, listed once for the definitions and
+// ResetRemovalState.
+#define TESSRA_REMOVAL_STATE(X) \
+    X(char, ManZ, 0)
+TESSRA_REMOVAL_STATE(TESSRA_STATE_DEFINE)
+
+void ResetRemovalState() {
+    TESSRA_REMOVAL_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 

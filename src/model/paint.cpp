@@ -2,6 +2,7 @@
 // code and a few display states.
 #include "model/paint.h"
 
+#include "model/state_table.h"
 #include "games/games.h"
 #include "manual/manual.h"
 #include "model/grid.h"
@@ -33,9 +34,21 @@ const char ufilpat[11][8] = {
     {B(0x66), B(0x99), B(0x81), B(0x82), B(0x82), B(0x81), B(0x99), B(0x66)},  //  "
 };
 
-int h1 = 4, h2 = 7;
-int wgp1[24];
-int found1 = 0;
+// The painting state with their start values, listed once for the definitions and
+// ResetPaintState.
+#define TESSRA_PAINT_ARRAYS(A) \
+    A(int, wgp1, 24)
+#define TESSRA_PAINT_STATE(X) \
+    X(int, h1, 4)             \
+    X(int, h2, 7)             \
+    X(int, found1, 0)
+TESSRA_PAINT_ARRAYS(TESSRA_ARRAY_DEFINE)
+TESSRA_PAINT_STATE(TESSRA_STATE_DEFINE)
+
+void ResetPaintState() {
+    TESSRA_PAINT_ARRAYS(TESSRA_ARRAY_RESET)
+    TESSRA_PAINT_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 inline bool IsPieceCode(int k) { return k >= 'a' && k <= 'x'; }

@@ -3,13 +3,22 @@
 // cells keeps them so.
 #include "model/placement.h"
 
+#include "model/state_table.h"
 #include "model/grid.h"
 #include "model/settings.h"
 #include "solver/islands.h"
 
 namespace tessra {
 
-std::int64_t trialCt = 0;
+// The trial counter with their start values, listed once for the definitions and
+// ResetPlacementState.
+#define TESSRA_PLACEMENT_STATE(X) \
+    X(std::int64_t, trialCt, 0)
+TESSRA_PLACEMENT_STATE(TESSRA_STATE_DEFINE)
+
+void ResetPlacementState() {
+    TESSRA_PLACEMENT_STATE(TESSRA_STATE_RESET)
+}
 
 int OLapChk() {
     dotTot = 0;

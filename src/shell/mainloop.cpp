@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "model/state_table.h"
 #include "games/games.h"
 #include "games/opponent.h"
 #include "games/rugged.h"
@@ -32,12 +33,20 @@
 
 namespace tessra {
 
-int quit = 1;
-int pF = -1;
-int sF = 0;
-int brdStep = 8;
-palettetype palBor, palWg;
-char mess[60];
+// The main loop's state with their start values, listed once for the definitions and
+// ResetMainLoopState.
+#define TESSRA_MAINLOOP_STATE(X) \
+    X(int, quit, 1)              \
+    X(int, pF, -1)               \
+    X(int, sF, 0)                \
+    X(int, brdStep, 8)           \
+    X(palettetype, palBor, {})   \
+    X(palettetype, palWg, {})
+TESSRA_MAINLOOP_STATE(TESSRA_STATE_DEFINE)
+
+void ResetMainLoopState() {
+    TESSRA_MAINLOOP_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 

@@ -10,7 +10,7 @@ extern int pF;        // -1 program palette, 1 standard palette
 extern int sF;        // zoom limit state
 extern int brdStep;   // zoom step
 extern palettetype palBor, palWg;
-extern char mess[60];
+void ResetMainLoopState();  // the variables above back to their start values
 
 void MainLoop();
 void ResumeStep();          // calls Auto() when a search is paused

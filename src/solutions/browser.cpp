@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/state_table.h"
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "model/grid.h"
@@ -33,10 +34,21 @@
 
 namespace tessra {
 
-std::int32_t solScr = 30;
-std::int32_t solMax = 0;
-int grab = 0;
-char useSol[6];
+// The browser's state with their start values, listed once for the definitions and
+// ResetBrowserState.
+#define TESSRA_BROWSER_ARRAYS(A) \
+    A(char, useSol, 6)
+#define TESSRA_BROWSER_STATE(X) \
+    X(std::int32_t, solScr, 30) \
+    X(std::int32_t, solMax, 0)  \
+    X(int, grab, 0)
+TESSRA_BROWSER_ARRAYS(TESSRA_ARRAY_DEFINE)
+TESSRA_BROWSER_STATE(TESSRA_STATE_DEFINE)
+
+void ResetBrowserState() {
+    TESSRA_BROWSER_ARRAYS(TESSRA_ARRAY_RESET)
+    TESSRA_BROWSER_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 

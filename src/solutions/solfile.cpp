@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/state_table.h"
 #include "model/grid.h"
 #include "model/pieces.h"
 #include "platform/console.h"
@@ -28,7 +29,15 @@
 
 namespace tessra {
 
-int solNum = 0;
+// The first solution shown with their start values, listed once for the definitions and
+// ResetSolFileState.
+#define TESSRA_SOLFILE_STATE(X) \
+    X(int, solNum, 0)
+TESSRA_SOLFILE_STATE(TESSRA_STATE_DEFINE)
+
+void ResetSolFileState() {
+    TESSRA_SOLFILE_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 

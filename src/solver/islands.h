@@ -15,6 +15,7 @@ extern char* isSrch[kSeedSlots];
 extern char** is_PP;
 extern char* is_P;
 extern int dF, uF;
+void ResetIslandState();  // the variables above back to their start values
 
 int Islands();
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model/state_table.h"
 #include "games/games.h"
 #include "games/survival.h"
 #include "model/grid.h"
@@ -21,10 +22,22 @@
 
 namespace tessra {
 
-std::int32_t got[4];
+// The search's counters with their start values, listed once for the
+// definitions and ResetSearchState.
+#define TESSRA_SEARCH_ARRAYS(A) A(std::int32_t, got, 4)
+#define TESSRA_SEARCH_STATE(X) X(std::int64_t, deadEndCt, 0)
+TESSRA_SEARCH_ARRAYS(TESSRA_ARRAY_DEFINE)
+TESSRA_SEARCH_STATE(TESSRA_STATE_DEFINE)
+
+void ResetSearchState() {
+    TESSRA_SEARCH_ARRAYS(TESSRA_ARRAY_RESET)
+    TESSRA_SEARCH_STATE(TESSRA_STATE_RESET)
+}
+
+// Stand-ins that tests and the benchmark install: no game state, so no reset
+// puts them back.
 SolutionStore solutionStore = &SolWrite;
 SearchPoll searchPoll = &kbhit;
-std::int64_t deadEndCt = 0;
 
 // Survival game: a piece given up at or below the player's six costs a point
 // and shrinks the board; the fourth piece given up ends the turn.

@@ -22,6 +22,7 @@ extern SearchPoll searchPoll;
 // Times the forward loop came back with the board not full; read by the
 // benchmark.
 extern std::int64_t deadEndCt;
+void ResetSearchState();  // got and deadEndCt back to their start values
 
 // Steps of a pass that the lean pass (lean.h) takes too.
 void DeadEnd();  // counts it and redraws or pauses as the speed asks

@@ -2,6 +2,7 @@
 // points of the controls and files, and the two games.
 #include "text/help.h"
 
+#include "model/state_table.h"
 #include "manual/manual.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -15,7 +16,15 @@
 
 namespace tessra {
 
-int help = 1;
+// The help page with their start values, listed once for the definitions and
+// ResetHelpState.
+#define TESSRA_HELP_STATE(X) \
+    X(int, help, 1)
+TESSRA_HELP_STATE(TESSRA_STATE_DEFINE)
+
+void ResetHelpState() {
+    TESSRA_HELP_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 
