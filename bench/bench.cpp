@@ -13,8 +13,8 @@
 
 #include "manual/holes.h"
 #include "model/grid.h"
-#include "model/paint.h"
-#include "model/placement.h"
+#include "paint/paint.h"
+#include "solver/placement.h"
 #include "platform/backend.h"
 #include "model/settings.h"
 #include "solver/display.h"

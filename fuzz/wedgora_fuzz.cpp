@@ -22,7 +22,7 @@
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "model/grid.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "model/pieces.h"
 #include "model/settings.h"
 #include "platform/backend.h"

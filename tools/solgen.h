@@ -11,7 +11,7 @@
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "model/pieces.h"
-#include "model/placement.h"
+#include "solver/placement.h"
 #include "shell/catalogue.h"
 #include "model/settings.h"
 #include "solutions/solfile.h"

@@ -2,6 +2,8 @@
 // visible steps, the hint and the missed winning move at the end of a round.
 #include "games/opponent.h"
 
+#include "games/keys.h"
+
 #include <cstdio>
 #include <cstring>
 #ifndef __EMSCRIPTEN__
@@ -15,14 +17,13 @@
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "model/grid.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "model/pieces.h"
 #include "model/settings.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "shell/catalogue.h"
-#include "shell/mainloop.h"
+#include "model/boards.h"
 #include "text/editor.h"
 #include "text/messages.h"
 #include "wedgora/engine.h"

@@ -18,7 +18,7 @@
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
 #include "platform/shared_files.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "solver/strip.h"
 #include "manual/manual.h"

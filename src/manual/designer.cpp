@@ -6,7 +6,7 @@
 
 #include "manual/holes.h"
 #include "model/grid.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "platform/console.h"
 #include "platform/key_wait.h"
 #include "platform/keys.h"

@@ -7,7 +7,7 @@
 #include "manual/designer.h"
 #include "manual/manual.h"
 #include "model/grid.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "solver/search.h"
 #include "solver/strip.h"

@@ -8,7 +8,7 @@
 #include "model/grid.h"
 #include "model/pieces.h"
 #include "model/settings.h"
-#include "model/tones.h"
+#include "screen/tones.h"
 #include "solver/strip.h"
 #include "text/messages.h"
 

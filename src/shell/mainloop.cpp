@@ -14,17 +14,17 @@
 #include "manual/manual.h"
 #include "manual/removal.h"
 #include "model/grid.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/key_wait.h"
 #include "shell/catalogue.h"
 #include "platform/keys.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "shell/saver.h"
 #include "model/settings.h"
 #include "shell/startup.h"
-#include "model/tones.h"
+#include "screen/tones.h"
 #include "solutions/browser.h"
 #include "solver/search.h"
 #include "solver/strip.h"
@@ -83,7 +83,6 @@ constexpr Reply kExtendedOther = {0, "You sit corrected", kNickname};
 constexpr char kPieceKeys[] = "1234567890-=";
 constexpr char kRemoveKeys[] = "!@#$%^&*()_+";
 
-constexpr Tone kNewBoardTones[] = {{100, 160}, {500, 60}, {800, 80}};
 constexpr Tone kIdleTones[] = {{1600, 250}, {0, 100}, {1800, 500}};
 constexpr Tone kSoundOnTones[] = {{1200, 50}, {1300, 80}, {1600, 30}};
 constexpr Tone kSlowerTones[] = {{600, 20}, {0, 40}, {300, 25}, {0, 80}, {100, 30}};
@@ -192,54 +191,6 @@ void Quit() {
 }
 
 }  // namespace
-
-void NewKey() {
-    if (zF == kPuzzleMode) {
-        Beep(kNewBoardTones);
-        Holes(kHolesReset);
-    } else if (zF == kSurvivalPlayMode) {
-        Goof("The fickle finger of fate has spoken", kNicknameBang);
-    } else if (zF == kSurvivalWaitMode) {
-        Beep(kNewBoardTones);
-        Holes(kHolesReset);
-        TencIn();
-    } else if (zF == kTwoPlayerWaitMode) {
-        Holes(kHolesReset);  // the player marked at F3 begins
-        zF = kTwoPlayerTurnMode;
-    } else {
-        // The round ends; whoever made the last valid placement scores.
-        if (zF == kTwoPlayerKeptMode || (zF == kTwoPlayerTurnMode && BoardInError())) {
-            if (++pn > 1) pn = 0;
-            if (zF == kTwoPlayerTurnMode) DropFaultyPiece();  // the faulty piece does not count
-        }
-        if (zF == kTwoPlayerTurnMode || zF == kTwoPlayerKeptMode) {
-            RoundEnding();
-            zF = kTwoPlayerEndMode;
-            WG();
-            MissedMoveHint();
-        }
-        Beep(kNewBoardTones);
-        Holes(kHolesReset);
-    }
-}
-
-void KeepKey() {
-    if (zF < kSurvivalPlayMode || zF > kTwoPlayerWaitMode) {
-        Goof("Keep on keepin' on", kNicknameBang);
-        return;
-    }
-    Holes(kHolesStamp);
-    if (zF == kTwoPlayerTurnMode) {
-        if (BoardInError()) {
-            Goof("Fix overlap or press \"N\"ew to admit defeat", kPlain);
-            return;
-        }
-        zF = kTwoPlayerKeptMode;
-        Redun(kRedunCommit);
-        slideF = 0;
-        WG();
-    }
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The main loop and its command keys.
 #pragma once
 
+#include "games/keys.h"
 #include "platform/graphics.h"
 
 namespace tessra {
@@ -16,7 +17,6 @@ void MainLoop();
 void ResumeStep();          // calls Auto() when a search is paused
 void NormalKey(int kb);     // upper-cased code
 void ExtendedKey(int code); // second code
-void NewKey();              // N
-void KeepKey();             // K
+// N and K are the games' (games/keys.h).
 
 }  // namespace tessra

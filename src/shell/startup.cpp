@@ -11,7 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
 #include "shell/catalogue.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "shell/mainloop.h"
 #include "text/messages.h"
 #include "wedgora/book.h"

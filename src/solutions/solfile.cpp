@@ -21,9 +21,9 @@
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
 #include "platform/shared_files.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
-#include "model/tones.h"
+#include "screen/tones.h"
 #include "solutions/record.h"
 #include "text/messages.h"
 

@@ -4,7 +4,7 @@
 
 #include "model/state_table.h"
 #include "model/grid.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "model/settings.h"
 
 namespace tessra {

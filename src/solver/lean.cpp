@@ -7,9 +7,9 @@
 #include "solver/lean.h"
 
 #include "model/grid.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "model/pieces.h"
-#include "model/placement.h"
+#include "solver/placement.h"
 #include "model/settings.h"
 #include "solver/search.h"
 

@@ -8,7 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
 #include "platform/keys.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "solver/search.h"
 #include "solver/strip.h"

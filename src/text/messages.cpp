@@ -7,7 +7,7 @@
 #include "model/grid.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 
 namespace tessra {

@@ -20,7 +20,7 @@
 #include "platform/graphics.h"
 #include "platform/sdl_child.h"
 #include "platform/tone_measure.h"
-#include "model/tones.h"
+#include "screen/tones.h"
 
 namespace tessra {
 namespace {

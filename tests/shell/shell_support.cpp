@@ -4,7 +4,7 @@
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "model/grid.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "shell/catalogue.h"

@@ -27,7 +27,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "solutions/solfile.h"
 #include "text/messages.h"

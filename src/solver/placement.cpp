@@ -1,7 +1,7 @@
 // The placement test. Fit is decided by counting: the free cells are a
 // multiple of 5 before a trial, and only a stamp that lands wholly on free
 // cells keeps them so.
-#include "model/placement.h"
+#include "solver/placement.h"
 
 #include "model/state_table.h"
 #include "model/grid.h"

@@ -1,6 +1,6 @@
 // Painting the board: every cell a filled square, its look taken from its
 // code and a few display states.
-#include "model/paint.h"
+#include "paint/paint.h"
 
 #include "model/state_table.h"
 #include "games/games.h"
@@ -10,7 +10,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/pointer_view.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "solver/display.h"
 
