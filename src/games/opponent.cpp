@@ -23,6 +23,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "model/boards.h"
 #include "text/editor.h"
 #include "text/messages.h"
@@ -46,7 +47,6 @@ namespace {
 
 using namespace wedgora;
 
-constexpr char kPieceKeys[] = "1234567890-=";
 constexpr unsigned kStepMs = 90;      // one visible step of the computer's piece
 constexpr int kSlideSteps = 4;
 constexpr unsigned kHintStandsMs = 3000;

@@ -79,8 +79,7 @@ constexpr Reply kExtendedReplies[] = {
 };
 constexpr Reply kExtendedOther = {0, "You sit corrected", kNickname};
 
-// Piece keys and their Shift forms, in piece order a..l.
-constexpr char kPieceKeys[] = "1234567890-=";
+// The piece keys' Shift forms, in piece order a..l.
 constexpr char kRemoveKeys[] = "!@#$%^&*()_+";
 
 constexpr Tone kIdleTones[] = {{1600, 250}, {0, 100}, {1800, 500}};

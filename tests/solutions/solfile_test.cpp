@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/solgen.h"
+#include "solgen.h"
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "platform/backend.h"
