@@ -5,6 +5,9 @@
 //   --wedgora-match BOARD A B ROUNDS                  level A against level B
 //   --wedgora-plain BOARD [--left N] [--samples N] [--symmetric]
 //                   the engine's win/loss against the checker's plain search
+//   --wedgora-guard BOARD|all [--left A..B] [--samples N] [--seconds S] [--check] [--list]
+//                   level 4's search on random positions: how often its
+//                   wall-clock guard strikes before its position budget
 #include "wedgora_bench.h"
 
 #include <algorithm>
@@ -66,13 +69,18 @@ int Value(int argc, char** argv) {
     if (level > 0) {
         static Player player;
         PlayerInit(player, board, level, 1);
-        const int move = ChooseMove(player, pos, nullptr);
+        // Level 4's move is its hint's: one search gives both.
+        const Advice a = level == 4 ? BestAdvice(player, pos, nullptr) : Advice{};
+        const int move = level == 4 ? a.move : ChooseMove(player, pos, nullptr);
         if (move < 0) {
             std::printf("move none\n");
         } else {
             FormatPlacement(board, move, text, sizeof text);
             std::printf("move %s\n", text);
         }
+        if (level == 4)
+            std::printf("hint %s, score %s\n", a.value == kUnknown ? "unknown" : IsWin(a.value) ? "won" : "lost",
+                        a.exact ? "exact" : "unproven");
         return 0;
     }
     static TT tt;
@@ -272,6 +280,120 @@ int AgainstPlain(int argc, char** argv) {
     return wrong || allocations ? 1 : 0;
 }
 
+// "letter:Rot:row:column ..." of the first `count` moves.
+void FormatGame(const Board& b, const std::uint16_t* played, int count, char* out, std::size_t outLen) {
+    std::size_t used = 0;
+    out[0] = 0;
+    for (int k = 0; k < count && used + 16 < outLen; ++k) {
+        char entry[16];
+        FormatPlacement(b, played[k], entry, sizeof entry);
+        used += static_cast<std::size_t>(std::snprintf(out + used, outLen - used, "%s%s", k ? " " : "", entry));
+    }
+}
+
+int Guard(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr,
+                     "usage: tessra-bench --wedgora-guard BOARD|all [--left A..B] [--samples N] [--seconds S] "
+                     "[--check] [--list]\n");
+        return 2;
+    }
+    int lo = 10, hi = 12, samples = 200;
+    double seconds = kLevel4Seconds;
+    bool check = false, list = false;
+    for (int k = 3; k < argc; ++k) {
+        if (!std::strcmp(argv[k], "--left") && k + 1 < argc) {
+            if (std::sscanf(argv[++k], "%d..%d", &lo, &hi) < 2) hi = lo;
+            lo = std::clamp(lo, 1, 12);
+            hi = std::clamp(hi, lo, 12);
+        } else if (!std::strcmp(argv[k], "--samples") && k + 1 < argc) {
+            samples = std::max(1, std::atoi(argv[++k]));
+        } else if (!std::strcmp(argv[k], "--seconds") && k + 1 < argc) {
+            seconds = std::atof(argv[++k]);
+        } else if (!std::strcmp(argv[k], "--check")) {
+            check = true;
+        } else if (!std::strcmp(argv[k], "--list")) {
+            list = true;
+        } else {
+            std::fprintf(stderr, "unknown argument %s\n", argv[k]);
+            return 2;
+        }
+    }
+    const char* names[] = {"6X10", "5X12", "4X15", "3X20", "5X13", "8X8", "8X15"};
+    const bool all = !std::strcmp(argv[2], "all");
+    static Board board;
+    static Player player;
+    static TT checkTable;
+    static Searcher checker;
+    if (check) TTInit(checkTable, std::size_t{64} << 20);
+    int boards = 0;
+    for (const char* name : names) {
+        if (!all && std::strcmp(argv[2], name)) continue;
+        ++boards;
+        SetupCatalogueBoard(board, name);
+        PlayerInit(player, board, 4, 1);
+        unsigned seed = 2027u;
+        std::vector<double> times;
+        int exact = 0, won = 0, lost = 0, unproven = 0, fired = 0, kept = 0;
+        std::int64_t nodes = 0, mostNodes = 0;
+        double total = 0;
+        for (int k = 0; k < samples; ++k) {
+            const int left = lo + k % (hi - lo + 1);
+            Position pos;
+            std::uint16_t played[kPieces], open[kMaxPlacements];
+            int count = 0;
+            do {
+                count = RandomGame(board, left, &seed, played, &pos);
+            } while (PoolCount(pos) != left || GenerateMoves(board, pos, open) == 0);
+            const Result r = LevelSearch(player, pos, kLevel4Nodes, seconds, nullptr);
+            times.push_back(r.seconds);
+            total += r.seconds;
+            nodes += r.nodes;
+            mostNodes = std::max(mostNodes, r.nodes);
+            const bool proven = r.value != kUnknown;
+            fired += !proven && r.nodes < kLevel4Nodes;
+            exact += proven;
+            unproven += !proven && r.bound == kUnknown;
+            if (proven || r.bound == kUnknown) continue;
+            const bool wins = IsWin(r.bound);
+            won += wins;
+            lost += !wins;
+            char game[16 * kPieces], move[16];
+            FormatGame(board, played, count, game, sizeof game);
+            const int played4 = wins ? r.best : ChooseMove(player, pos, nullptr);
+            FormatPlacement(board, played4, move, sizeof move);
+            // The check: after a winning move the opponent is lost; a lost
+            // position is lost indeed.
+            bool holds = true;
+            if (check) {
+                Position child = pos;
+                if (wins) DoMove(board, child, r.best);
+                SearcherInit(checker, board, &checkTable);
+                TTClear(checkTable);
+                holds = !IsWin(Solve(checker, child, Limits{}, true).value);
+                kept += holds;
+            }
+            if (list)
+                std::printf("  %s %s, score unproven: '%s' plays %s%s\n", name, wins ? "won" : "lost", game, move,
+                            !check ? "" : holds ? " (checked)" : " (CHECK FAILS)");
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("%s left %d..%d samples %d exact %d won %d lost %d unproven %d guard_fired %d median_s %.3f "
+                    "max_s %.3f most_positions %lld positions_per_s %.0f",
+                    name, lo, hi, samples, exact, won, lost, unproven, fired, times[times.size() / 2], times.back(),
+                    static_cast<long long>(mostNodes), nodes / total);
+        if (check) std::printf(" checked %d", kept);
+        std::printf("\n");
+        std::fflush(stdout);
+        PlayerFree(player);
+    }
+    if (!boards) {
+        std::fprintf(stderr, "no board named %s\n", argv[2]);
+        return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int WedgoraBench(int argc, char** argv) {
@@ -279,5 +401,6 @@ int WedgoraBench(int argc, char** argv) {
     if (!std::strcmp(argv[1], "--wedgora-speed")) return Speed(argc, argv);
     if (!std::strcmp(argv[1], "--wedgora-match")) return Match(argc, argv);
     if (!std::strcmp(argv[1], "--wedgora-plain")) return AgainstPlain(argc, argv);
+    if (!std::strcmp(argv[1], "--wedgora-guard")) return Guard(argc, argv);
     return -1;
 }

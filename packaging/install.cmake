@@ -1,14 +1,12 @@
-# The game installed where Debian keeps games, and its .deb:
+# The game installed where Debian keeps games (the .deb is made by debian/,
+# through this same install):
 #   cmake --install build [--prefix DIR]      DIR/games/tessra, DIR/share/...
-#   cmake --build build --target package      build/tessra_VERSION_ARCH.deb
 include(GNUInstallDirs)
 
 set(TESSRA_INSTALL_GAMESDIR "games" CACHE STRING "Where the game goes, under the prefix")
 set(TESSRA_INSTALL_GAMEDATADIR "${CMAKE_INSTALL_DATAROOTDIR}/games/tessra" CACHE STRING
   "Where the shipped solution files go, under the prefix")
 set(TESSRA_APP_ID "io.github.tessra.Tessra" CACHE STRING "Desktop entry and AppStream id")
-set(TESSRA_MAINTAINER "Tessra maintainers <maintainers@users.noreply.c-seed-3f3c6049.example>" CACHE STRING
-  "Maintainer of the .deb")
 
 # The game finds its shipped files from where it runs, so an installed tree
 # can be moved (or unpacked under a staging folder) as a whole.
@@ -17,6 +15,8 @@ file(RELATIVE_PATH TESSRA_SHIPPED_RELATIVE "/prefix/${TESSRA_INSTALL_GAMESDIR}" 
 target_compile_definitions(tessra_sdl PRIVATE TESSRA_APP_ID="${TESSRA_APP_ID}")
 
 target_compile_definitions(tessra_launch PRIVATE TESSRA_SHIPPED_RELATIVE="${TESSRA_SHIPPED_RELATIVE}")
+set_property(SOURCE src/wedgora/book.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS TESSRA_SHIPPED_RELATIVE="${TESSRA_SHIPPED_RELATIVE}")
 
 # The icon, drawn by the game's own pieces and palette at build time.
 set(TESSRA_ICON_SIZES 16 22 24 32 48 64 128 256)
@@ -34,15 +34,15 @@ add_custom_command(OUTPUT ${ICON_FILES}
   COMMENT "Drawing the icon")
 
 # Text files with the id and version filled in; the manual page and the
-# changelog compressed as Debian wants them (no time stamp in the gzip).
-set(TESSRA_RELEASE_DATE 2026-12-21)  # the changelog's date: the files come out the same on every build
+# release notes compressed as Debian wants them (no time stamp in the gzip).
+set(TESSRA_RELEASE_DATE 2027-01-04)  # the release's date in NEWS: the files come out the same on every build
 configure_file(packaging/tessra.desktop.in ${CMAKE_BINARY_DIR}/packaging/${TESSRA_APP_ID}.desktop @ONLY)
 configure_file(packaging/metainfo.xml.in ${CMAKE_BINARY_DIR}/packaging/${TESSRA_APP_ID}.metainfo.xml @ONLY)
 configure_file(packaging/tessra.6.in ${CMAKE_BINARY_DIR}/packaging/tessra.6 @ONLY)
 find_program(GZIP_PROGRAM gzip REQUIRED)
 foreach(doc tessra.6 changelog)
   if(doc STREQUAL changelog)
-    set(in ${CMAKE_SOURCE_DIR}/packaging/changelog)
+    set(in ${CMAKE_SOURCE_DIR}/NEWS)
   else()
     set(in ${CMAKE_BINARY_DIR}/packaging/${doc})
   endif()
@@ -68,29 +68,5 @@ foreach(size ${TESSRA_ICON_SIZES})
 endforeach()
 install(FILES ${ICON_DIR}/tessra.svg DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/tessra.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+install(FILES debian/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-# --- the .deb ---
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME tessra)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pentomino puzzle with a search that works in plain sight")
-set(CPACK_PACKAGE_DESCRIPTION "Fit the twelve pentominoes into a board of sixty squares (6X10, 5X12,
-4X15, 3X20, or boards with holes that can be redesigned) by hand, or let
-the automatic backtracking search place them in plain sight at one of four
-speeds. Found solutions are kept in a file per board and can be browsed.
-Two games come with it: Tenacians, a survival game for one, and Wedgora, a
-blocking game for two at one keyboard. The picture, keys and tones are
-those of a 640x480 16-colour DOS game, shown in a resizable window.")
-set(CPACK_PACKAGE_CONTACT "${TESSRA_MAINTAINER}")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the SDL2 runtime and the C++ libraries, as linked
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CPACK_STRIP_FILES ON)
-include(CPack)

@@ -2,6 +2,9 @@
 // nothing else of the build directory, compressed when the browser takes it,
 // each checked again on every visit (the names do not change between builds).
 //   node web/serve.mjs DIR [PORT] [HOST]
+// Without HOST it answers on this machine's loopback addresses only,
+// 127.0.0.1 and ::1 (where the machine has IPv6), as "localhost" may be
+// either. A port already taken is one line on standard error and status 2.
 // Also imported by the page tests, which serve on a free loopback port.
 import { createServer } from 'node:http';
 import { createHash } from 'node:crypto';
@@ -58,9 +61,9 @@ function pick(accept) {
   return null;
 }
 
-export function serve(dir, port = 0, host = '127.0.0.1') {
+function handler(dir) {
   const root = resolve(dir);
-  const server = createServer(async (req, res) => {
+  return async (req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();
       return;
@@ -111,16 +114,63 @@ export function serve(dir, port = 0, host = '127.0.0.1') {
     headers['Content-Length'] = body.length;
     res.writeHead(200, headers);
     res.end(req.method === 'HEAD' ? undefined : body);
-  });
+  };
+}
+
+function listen(server, port, host) {
   return new Promise((ok, fail) => {
     server.once('error', fail);
-    server.listen(port, host, () => ok(server));
+    server.listen(port, host, () => {
+      server.off('error', fail);
+      ok(server);
+    });
   });
 }
 
+export function serve(dir, port = 0, host = '127.0.0.1') {
+  return listen(createServer(handler(dir)), port, host);
+}
+
+// The same files on 127.0.0.1 and on ::1, at one port (a free one for 0):
+// { port, servers, close() }. A machine without IPv6 is served on 127.0.0.1
+// alone; a port taken on either address fails with EADDRINUSE.
+export async function serveLocal(dir, port = 0) {
+  const answer = handler(dir);
+  for (let tries = 0; ; ++tries) {
+    const first = await listen(createServer(answer), port, '127.0.0.1');
+    const at = first.address().port;
+    try {
+      const second = await listen(createServer(answer), at, '::1');
+      const servers = [first, second];
+      return { port: at, servers, close: () => servers.forEach((s) => s.close()) };
+    } catch (e) {
+      if (e.code === 'EADDRNOTAVAIL' || e.code === 'EAFNOSUPPORT') {
+        return { port: at, servers: [first], close: () => first.close() };
+      }
+      first.close();
+      // A free port of 127.0.0.1 may be taken on ::1: ask for another.
+      if (e.code !== 'EADDRINUSE' || port !== 0 || tries >= 20) throw e;
+    }
+  }
+}
+
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const [dir = '.', port = '8000', host = 'localhost'] = process.argv.slice(2);
-  const server = await serve(dir, Number(port), host);
-  const { port: p } = server.address();
-  console.log(`Tessra is served at http://${host}:${p}/ (Ctrl+C stops it)`);
+  const [dir = '.', portText = '8000', host] = process.argv.slice(2);
+  const port = Number(portText);
+  if (!/^[0-9]+$/.test(portText) || port > 65535) {
+    console.error(`serve: the port must be a number from 0 to 65535, not '${portText}'`);
+    process.exit(2);
+  }
+  try {
+    const p = host ? (await serve(dir, port, host)).address().port : (await serveLocal(dir, port)).port;
+    console.log(`Tessra is served at http://${host ? (host.includes(':') ? `[${host}]` : host) : 'localhost'}:${p}/ (Ctrl+C stops it)`);
+  } catch (e) {
+    const where = host || 'localhost';
+    if (e.code === 'EADDRINUSE') {
+      console.error(`serve: port ${port} of ${where} is already taken by another program; choose another port (bash setup.sh web --port N)`);
+    } else {
+      console.error(`serve: cannot listen on port ${port} of ${where}: ${e.message}`);
+    }
+    process.exit(2);
+  }
 }

@@ -3,6 +3,7 @@
 
 #include "games/games.h"
 #include "games/opponent.h"
+#include "games/roundlog.h"
 #include "games/survival.h"
 #include "games/twoplayer.h"
 #include "manual/holes.h"
@@ -38,12 +39,14 @@ void NewKey() {
         }
         if (zF == kTwoPlayerTurnMode || zF == kTwoPlayerKeptMode) {
             RoundEnding();
+            KeepRound();
             zF = kTwoPlayerEndMode;
             WG();
             MissedMoveHint();
         }
         Beep(kNewBoardTones);
         Holes(kHolesReset);
+        RoundKeptNote();
     }
 }
 

@@ -43,6 +43,10 @@ void ResetOpponentState() {
     TESSRA_OPPONENT_STATE(TESSRA_STATE_RESET)
 }
 
+// Test knobs, not game state: no reset touches them.
+bool cpuTimeGuard = true;
+long long cpuBudget = 0;
+
 namespace {
 
 using namespace wedgora;
@@ -51,7 +55,10 @@ constexpr unsigned kStepMs = 90;      // one visible step of the computer's piec
 constexpr int kSlideSteps = 4;
 constexpr unsigned kHintStandsMs = 3000;
 constexpr unsigned kMissedStandsMs = 4000;
-constexpr double kMissedBudgetSeconds = 1.5;
+// The missed win's search, in positions over all the turns it looks at
+// (about 1.5 s on one idle core), and a far guard.
+constexpr std::int64_t kMissedBudgetNodes = 12'000'000;
+constexpr double kMissedGuardSeconds = 10;
 #ifdef __EMSCRIPTEN__
 constexpr int kGameThreads = 1;  // the page runs one thread
 constexpr std::size_t kTableEntries = std::size_t{1} << 18;  // 4 MB, inside the page's first memory
@@ -113,6 +120,8 @@ void SetUpEngine() {
     if (threads > kGameThreads) threads = kGameThreads;
     for (int t = 0; t < threads; ++t) player.searchers[t] = &searchers[t];
     PlayerInit(player, board, cpuLevel, threads);
+    player.timeGuard = cpuTimeGuard;
+    player.budget = cpuBudget;
     PlayerSeed(player, static_cast<unsigned>(rand()) * 2654435761u + 1u);
     for (bool& s : cpuSlot) s = false;
 }
@@ -345,8 +354,11 @@ void ComputerHint() {
         std::snprintf(text, sizeof text, "Try piece %s there", key);
     else if (IsWin(a.value))
         std::snprintf(text, sizeof text, "Piece %s there and the round is won", key);
-    else
+    else if (a.exact)
         std::snprintf(text, sizeof text, "Piece %s there holds out longest: the round is lost", key);
+    else
+        // Lost for sure, but no move is proven to hold out longer than another.
+        std::snprintf(text, sizeof text, "Try piece %s there: the round is lost", key);
     Goof(text, kPlain);
     ShowPlacement(progA, count, a.move, kHintStandsMs);
 }
@@ -370,17 +382,22 @@ void MissedMoveHint() {
     // The player's turns, latest first: at the end, where they lost, and
     // before each of their pieces.
     const double start = NowSeconds();
+    std::int64_t spent = 0;
     for (int k = roundCount; k >= 0; --k) {
         const bool playersTurn = k == roundCount || !roundCpu[k];
         if (!playersTurn) continue;
         Position pos;
         if (!StackPosition(roundStack, k, &pos)) return;
         Limits l = Polled();
-        l.seconds = kMissedBudgetSeconds - (NowSeconds() - start);
-        if (l.seconds <= 0) return;
+        l.nodes = (player.budget > 0 ? player.budget : kMissedBudgetNodes) - spent;
+        l.seconds = player.timeGuard ? kMissedGuardSeconds - (NowSeconds() - start) : 0;
+        if (l.nodes <= 0 || (player.timeGuard && l.seconds <= 0)) return;
         const Result res = Solve(*player.searchers[0], pos, l);
-        if (res.value == kUnknown) return;
-        if (!IsWin(res.value)) continue;
+        spent += res.nodes;
+        // The outcome is what counts here, proven with or without its score.
+        const int outcome = res.value != kUnknown ? res.value : res.bound;
+        if (outcome == kUnknown) return;
+        if (!IsWin(outcome)) continue;
         char text[60];
         std::snprintf(text, sizeof text, "You missed the win: piece %s there",
                       KeyOf(board.placements[res.best].piece));

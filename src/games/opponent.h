@@ -6,7 +6,13 @@ namespace tessra {
 
 extern int vsComputer;  // 1 while the Wedgora game on the board is against the computer
 extern int cpuLevel;    // 1..4
-void ResetOpponentState();  // the variables above back to their start values
+// The computer's wall-clock guard over its budgets of positions; tests turn
+// it off so that a busy machine cannot change a move.
+extern bool cpuTimeGuard;
+// Positions a search of levels 3 and 4 may take; 0, the level's own. Tests
+// cut it to reach what a full budget rarely meets.
+extern long long cpuBudget;
+void ResetOpponentState();  // vsComputer and cpuLevel back to their start values
 
 void ComputerGameStart();  // Shift+F3
 

@@ -194,12 +194,7 @@ void RedunGameEnd() {
     TencGo();
     // A turn can end with its last piece taken off yet still in hand; back in
     // the puzzle a slide would stamp it where the stack has nothing.
-    if (Man >= 'a' && Man <= 'x' && (StatusOf(Man) == 'a' || StatusOf(Man) == 'b')) {
-        if (progCt >= 3)
-            DecodeEntry(&progA[progCt - 3], &Man, &Rot, &Rf, &Cf);
-        else
-            Man = '.';
-    }
+    if (Man >= 'a' && Man <= 'x' && (StatusOf(Man) == 'a' || StatusOf(Man) == 'b')) TopEntryInHand();
     if (round > 6) {
         TenRcrd();
     } else {

@@ -320,14 +320,18 @@ void TakePiece(char letter) {
     if (untouched) Man = inHand;
 }
 
-void EndPausedSearch() {
-    if (inAuto != 1) return;
-    inAuto = 0;
-    ZeroCounters();
+void TopEntryInHand() {
     if (progCt >= 3)
         DecodeEntry(progA + progCt - 3, &Man, &Rot, &Rf, &Cf);
     else
         Man = '.';
+}
+
+void EndPausedSearch() {
+    if (inAuto != 1) return;
+    inAuto = 0;
+    ZeroCounters();
+    TopEntryInHand();
     repick = 0;
     slideF = 0;
     Messages();

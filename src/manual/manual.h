@@ -16,6 +16,10 @@ void DrawProg();  // stamp the stack and the active piece, anchor kept on board
 // after a game): it ends as a board reset ends it, the board kept, and the
 // top entry becomes the piece in hand.
 void EndPausedSearch();
+// The top entry becomes the piece in hand, letter, turn and anchor alike
+// ('.' on an empty stack), so that the next move lifts that piece where it
+// lies.
+void TopEntryInHand();
 // What Redun does.
 constexpr int kRedunCommit = 1;     // the active piece onto the stack
 constexpr int kRedunGameLines = 2;  // the game's lines after a full-screen page

@@ -52,7 +52,7 @@ bool TopBecomesActive() {
         }
         return false;
     }
-    DecodeEntry(progA + progCt - 3, &Man, &Rot, &Rf, &Cf);
+    TopEntryInHand();
     // A refused piece key gives back the piece in hand, not the one taken off.
     prevMan = Man;
     DrawProg();

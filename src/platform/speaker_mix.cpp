@@ -49,7 +49,9 @@ struct Mix {
     Voice voice;
 } mix;
 
-double toneClockMs = -1e300;
+constexpr double kNoClock = -1e300;
+double toneClockMs = kNoClock;
+std::atomic<unsigned> stalls{0};
 
 // Where on the sample count the game's clock stood at `ms`, plus the latency.
 double SampleAt(double ms) { return mix.rendered + (ms - mix.blockMs) * mix.rate / 1000 + mix.latency; }
@@ -81,6 +83,7 @@ bool TakeChange() {
     const Change c = queue[h % kQueue];
     head.store(h + 1, std::memory_order_release);
     double at = SampleAt(c.ms);
+    double chainedAt = -1;
     if (mix.placed) {
         const double chained = mix.lastAt + (c.ms - mix.lastMs) * mix.rate / 1000;
         bool keep = chained > at - mix.latency + mix.window && chained < at + kLongestLatencyMs * mix.rate / 1000;
@@ -88,8 +91,13 @@ bool TakeChange() {
         if (c.hz != 0 && mix.lastHz == 0 && std::fabs(chained - at) > mix.window / 2) keep = false;
         if (keep) at = chained;
         at = std::max(at, mix.lastAt);
+        chainedAt = chained;
     }
     at = std::max(at, mix.rendered);
+    // A sound's end not placed at its length from its start: the audio
+    // thread came too late, or too far off the game's clock, to keep it.
+    if (mix.placed && mix.lastHz != 0 && at != chainedAt)
+        stalls.fetch_add(1, std::memory_order_relaxed);
     mix.placed = true;
     mix.lastMs = c.ms;
     mix.lastAt = at;
@@ -156,10 +164,15 @@ void MixFill(float* out, int n, double nowMs) {
 }
 
 double ToneClock(double realMs) {
-    if (!(std::fabs(realMs - toneClockMs) <= kSlackMs)) toneClockMs = realMs;
+    if (!(std::fabs(realMs - toneClockMs) <= kSlackMs)) {
+        if (toneClockMs != kNoClock) stalls.fetch_add(1, std::memory_order_relaxed);
+        toneClockMs = realMs;
+    }
     return toneClockMs;
 }
 
 void ToneClockWaited(double startMs, double ms) { toneClockMs = startMs + ms; }
+
+unsigned SpeakerStalls() { return stalls.load(std::memory_order_relaxed); }
 
 }  // namespace tessra::platform

@@ -26,4 +26,11 @@ double ToneClock(double realMs);
 // A wait of `ms` that began at tone-clock time `startMs` has ended.
 void ToneClockWaited(double startMs, double ms);
 
+// How often the machine has kept the speaker from its time: a wait of the
+// game's that overran the tone clock's slack, or a sound's end that the audio
+// thread could not place at the sound's length. Tones around it sound late or
+// stretched through no fault of the mixer's, so a measure of their lengths
+// cannot judge the mixer by such a run.
+unsigned SpeakerStalls();
+
 }  // namespace tessra::platform

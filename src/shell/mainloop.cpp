@@ -7,6 +7,8 @@
 #include "model/state_table.h"
 #include "games/games.h"
 #include "games/opponent.h"
+#include "games/review.h"
+#include "games/roundlog.h"
 #include "games/rugged.h"
 #include "games/survival.h"
 #include "games/twoplayer.h"
@@ -361,6 +363,7 @@ void ExtendedKey(int code) {
             ResumeStep();
             return;
         case kAltA: StartSearch(); return;
+        case kAltR: ReviewRounds(); return;
         case kAltW: Slower(); return;
         case kAltC:
             if (--bdColor < 95) bdColor = 110;

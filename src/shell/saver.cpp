@@ -69,7 +69,10 @@ void ScreenSaver() {
     bdColor = keptColor;
     slideF = 0;
     repick = 0;
-    Man = progCt >= 3 ? static_cast<char>(progA[progCt - 3]) : '.';
+    // Not the letter alone: a show that ends at its first line on a full
+    // board has placed nothing, and the turn and anchor are still those of
+    // the piece in hand before it, which the next slide would lift.
+    TopEntryInHand();
     ClearRect(kWholeScreen);
     Messages();
     ShowMen();

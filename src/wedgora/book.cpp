@@ -2,12 +2,18 @@
 // lines, and a look-up happens once a move.
 #include "wedgora/book.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "wedgora/solve.h"
+
+#ifndef TESSRA_SHIPPED_RELATIVE
+#define TESSRA_SHIPPED_RELATIVE "../share/games/tessra"
+#endif
 
 namespace tessra::wsolve {
 
@@ -22,20 +28,33 @@ struct Block {
     std::vector<Line> lines;
 };
 
-// The player's own copy in the game's directory first, else the one the
-// build shipped.
+// The player's own copy in the game's directory first, else the one shipped
+// with the program.
 std::string bookPath = "wedgora.book";
 bool pathSet = false;
 bool loaded = false;
 std::vector<Block> blocks;
 
+// The shipped book is found from the program itself, so that no build's
+// folder is written into it: beside a program in its build folder, in the
+// data folder of an installed one.
+FILE* OpenShipped() {
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return nullptr;
+    exe[n] = '\0';
+    std::string dir(exe);
+    dir.erase(dir.rfind('/') + 1);
+    for (const char* at : {"", TESSRA_SHIPPED_RELATIVE "/"})
+        if (FILE* f = std::fopen((dir + at + "wedgora.book").c_str(), "r")) return f;
+    return nullptr;
+}
+
 void Load() {
     loaded = true;
     blocks.clear();
     FILE* f = std::fopen(bookPath.c_str(), "r");
-#ifdef TESSRA_SHIPPED_BOOK
-    if (!f && !pathSet) f = std::fopen(TESSRA_SHIPPED_BOOK, "r");
-#endif
+    if (!f && !pathSet) f = OpenShipped();
     if (!f) return;
     char line[512], w[16], a[200], b[200];
     while (std::fgets(line, sizeof line, f)) {

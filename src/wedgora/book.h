@@ -14,8 +14,8 @@
 namespace tessra::wsolve {
 
 // Where the book is read from (once, at the first look-up after this call).
-// Unset: "wedgora.book" in the working directory, else the build's own
-// data/wedgora.book.
+// Unset: "wedgora.book" in the working directory, else the one beside the
+// program (a build folder) or in its ../share/games/tessra (an installation).
 void BookPath(const char* path);
 
 // The book's move for the pieces on `boardName` (the placement stack's

@@ -666,7 +666,10 @@ Result SolveTeam(Searcher* const* ss, int count, const Position& pos, const Limi
         while (t < EncodeWin(p - 1)) {
             int m = move;
             const int w = Pass(team, pos, t, t + 1, &m);
-            if (w == kUnknown) return finish(kUnknown, move);
+            if (w == kUnknown) {
+                r.bound = t;
+                return finish(kUnknown, move);
+            }
             if (w <= t) break;
             t = t + 1;
             move = m;
@@ -679,7 +682,10 @@ Result SolveTeam(Searcher* const* ss, int count, const Position& pos, const Limi
     while (t > EncodeLoss(p - 2)) {
         // Does some move hold the loss to t?
         const int w = Pass(team, pos, t - 1, t, &move);
-        if (w == kUnknown) return finish(kUnknown, move);
+        if (w == kUnknown) {
+            r.bound = t;
+            return finish(kUnknown, move);
+        }
         if (w >= t) break;
         t = t - 1;
     }

@@ -129,6 +129,11 @@ struct Limits {
 struct Result {
     int value = kUnknown;  // encoded (see above); kUnknown when not proven
     int best = -1;         // a placement that achieves it; -1 when no move
+    // A limit struck after the outcome was proven but before the score: the
+    // bound proven (a win: value >= bound, and best achieves it; a loss:
+    // value <= bound, and no move is proven to hold out longer than any
+    // other). kUnknown otherwise.
+    int bound = kUnknown;
     std::int64_t nodes = 0;
     double seconds = 0;
 };

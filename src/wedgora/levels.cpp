@@ -1,7 +1,8 @@
 // The levels: 1 takes a win it sees and otherwise plays at random; 2 also
 // shuns moves that hand the opponent a win at once; 3 leaves the opponent the
 // fewest replies among those, and plays exactly once few pieces are left;
-// 4 plays exactly wherever its budget proves the outcome, and like 3 before.
+// 4 plays exactly wherever its budget proves the outcome (a proven win is
+// played even where its score is not proven), and like 3 before.
 #include "wedgora/levels.h"
 
 #include <algorithm>
@@ -137,6 +138,13 @@ void PlayerFree(Player& p) {
 
 void PlayerSeed(Player& p, unsigned seed) { p.seed = seed; }
 
+Result LevelSearch(Player& p, const Position& pos, std::int64_t nodes, double seconds, const Limits* limits) {
+    TTClear(p.tt);
+    SearcherInit(*p.searchers[0], *p.board, &p.tt);
+    if (p.budget > 0) nodes = p.budget;
+    return Solve(*p.searchers[0], pos, Budget(nodes, p.timeGuard ? seconds : 0, limits));
+}
+
 int ChooseMove(Player& p, const Position& pos, const Limits* limits) {
     const Board& b = *p.board;
     const int n = GenerateMoves(b, pos, p.moves);
@@ -148,8 +156,8 @@ int ChooseMove(Player& p, const Position& pos, const Limits* limits) {
     if (p.level == 2) return SafeRandom(p, pos, n);
     if (p.level == 3) {
         if (PoolCount(pos) <= kLevel3Exact) {
-            const Result r = Solve(*p.searchers[0], pos, Budget(kLevel3Nodes, kLevel3Seconds, limits));
-            if (r.value != kUnknown) return r.best;
+            const Result r = LevelSearch(p, pos, kLevel3Nodes, kLevel3Seconds, limits);
+            if (r.value != kUnknown || (r.bound != kUnknown && IsWin(r.bound))) return r.best;
         }
         return Heuristic(p, pos, n);
     }
@@ -163,16 +171,24 @@ Advice BestAdvice(Player& p, const Position& pos, const Limits* limits) {
     const int n = GenerateMoves(b, pos, p.moves);
     if (n == 0) {
         a.value = EncodeLoss(PoolCount(pos));
+        a.exact = true;
         return a;
     }
-    const Limits l = Budget(kLevel4Nodes, kLevel4Seconds, limits);
-    const Result r = SolveParallel(p.searchers, p.threads, b, p.tt, pos, l);
+    const Result r = LevelSearch(p, pos, kLevel4Nodes, kLevel4Seconds, limits);
     if (r.value != kUnknown) {
         a.move = r.best;
         a.value = r.value;
+        a.exact = true;
         return a;
     }
-    // Unproven: the heuristic.
+    a.value = r.bound;
+    // A proven win stands even where its score ran out of budget.
+    if (r.bound != kUnknown && IsWin(r.bound)) {
+        a.move = r.best;
+        return a;
+    }
+    // Unproven, or lost with no move proven to hold out longer than
+    // another: the heuristic.
     a.move = Heuristic(p, pos, n);
     return a;
 }

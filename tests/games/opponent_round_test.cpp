@@ -24,12 +24,8 @@ namespace {
 
 using namespace wedgora;
 
-// A random game on the current board down to `left` pieces, laid on the
-// board and the stack as kept pieces; the position it reached.
-Position LayRandomGame(const wedgora::Board& b, int left, unsigned seed) {
-    Position pos;
-    std::uint16_t played[kPieces];
-    const int count = RandomGame(b, left, &seed, played, &pos);
+// Moves laid on the board and the stack as kept pieces.
+void LayMoves(const wedgora::Board& b, const std::uint16_t* played, int count) {
     for (int i = 0; i < count; ++i) {
         const Placement& p = b.placements[played[i]];
         DrawMan(p.letter, p.row, p.col, p.rot, p.letter);
@@ -41,18 +37,39 @@ Position LayRandomGame(const wedgora::Board& b, int left, unsigned seed) {
         char& status = StatusOf(p.letter);
         status = p.letter > 'l' ? 'w' : status == 'a' ? 'u' : 'v';
     }
+}
+
+// A random game on the current board down to `left` pieces, laid on the
+// board and the stack as kept pieces; the position it reached.
+Position LayRandomGame(const wedgora::Board& b, int left, unsigned seed) {
+    Position pos;
+    std::uint16_t played[kPieces];
+    const int count = RandomGame(b, left, &seed, played, &pos);
+    LayMoves(b, played, count);
     return pos;
 }
 
 struct WedgoraComputerRound : shelltest::ShellTest {};
 
+// The engine on a catalogue board, with a searcher and a table of its own
+// (not the game's), to choose the positions a test lays on the board.
+struct Engine {
+    wedgora::Board b;
+    TT tt;
+    Searcher s;
+};
+Engine& EngineOn(const char* name) {
+    static Engine e;
+    EXPECT_TRUE(SetupCatalogueBoard(e.b, name));
+    if (!e.tt.entries) TTInit(e.tt, std::size_t{16} << 20);
+    TTClear(e.tt);
+    SearcherInit(e.s, e.b, &e.tt);
+    return e;
+}
+
 TEST_F(WedgoraComputerRound, ALostRoundFromAWonPositionShowsTheMissedWinAfterTheGamesOwnHint) {
-    static wedgora::Board b;
-    ASSERT_TRUE(SetupCatalogueBoard(b, "6X10"));
-    static TT tt;
-    TTInit(tt, std::size_t{8} << 20);
-    static Searcher s;
-    SearcherInit(s, b, &tt);
+    Engine& e = EngineOn("6X10");
+    const wedgora::Board& b = e.b;
     // A seed whose game leaves the player on turn with a win.
     unsigned seed = 1;
     for (;; ++seed) {
@@ -60,11 +77,10 @@ TEST_F(WedgoraComputerRound, ALostRoundFromAWonPositionShowsTheMissedWinAfterThe
         std::uint16_t moves[kMaxPlacements];
         unsigned k = seed;
         if (RandomPosition(b, 5, &k, &pos) && GenerateMoves(b, pos, moves) > 0 &&
-            IsWin(Solve(s, pos, Limits{}).value))
+            IsWin(Solve(e.s, pos, Limits{}).value))
             break;
         ASSERT_LT(seed, 200u);
     }
-    TTFree(tt);
 
     // The game's hint stands first, then the missed move: each is a pause.
     shelltest::StartFresh("A N N <Enter> 2 <Enter> <dump-at-pause:opp_hint> <dump-at-pause:opp_missed> <wait:100000>");
@@ -90,8 +106,7 @@ TEST_F(WedgoraComputerRound, ALostRoundFromAWonPositionShowsTheMissedWinAfterThe
 }
 
 TEST_F(WedgoraComputerRound, AWonRoundShowsNoMissedMove) {
-    static wedgora::Board b;
-    ASSERT_TRUE(SetupCatalogueBoard(b, "6X10"));
+    const wedgora::Board& b = EngineOn("6X10").b;
     shelltest::StartFresh("A N N <Enter> 2 <Enter> <wait:100000>");
     ExtendedKey(kShiftF3);
     LayRandomGame(b, 6, 3);
@@ -102,6 +117,67 @@ TEST_F(WedgoraComputerRound, AWonRoundShowsNoMissedMove) {
     const std::string line = ReadTextLine(390);
     EXPECT_NE(line.substr(0, line.find("WEDGORA")).find("Score 6"), std::string::npos) << line;
     vsComputer = 0;
+}
+
+// The computer has kept `played` on catalogue board `key` and the player
+// asks for the hint, the searches held to `budget` positions (0: the
+// level's own): the message line's answer.
+std::string HintAfter(char key, const wedgora::Board& b, const std::uint16_t* played, int count,
+                      long long budget) {
+    shelltest::StartFresh("A N N <Enter> 4 <Enter> <wait:100000>");
+    shelltest::UseBoard(key);
+    cpuTimeGuard = false;  // the budget in positions alone, however busy the machine
+    cpuBudget = budget;
+    ExtendedKey(kShiftF3);
+    LayMoves(b, played, count);
+    BoardInError();
+    zF = 5;
+    pn = 1;  // the computer kept last, the player is on turn
+    ExtendedKey(kAltA);
+    const std::string line = ReadTextLine(403);
+    cpuTimeGuard = true;
+    cpuBudget = 0;
+    vsComputer = 0;
+    return line;
+}
+
+TEST_F(WedgoraComputerRound, TheHintSaysWonWhereTheWinIsProvenButItsScoreIsNot) {
+    // The search proves the win with l:2:4:5 (piece key "=") and runs out
+    // of budget on the score.
+    const wedgora::Board& b = EngineOn("8X15").b;
+    const std::uint16_t played[] = {static_cast<std::uint16_t>(FindPlacement(b, 't', 1, 6, 10))};
+    const std::string line = HintAfter('9', b, played, 1, 0);
+    EXPECT_EQ(line.rfind("Piece = there and the round is won", 0), 0u) << line;
+}
+
+TEST_F(WedgoraComputerRound, TheHintSaysLostWithoutHoldingOutLongestWhereOnlyTheLossIsProven) {
+    // A lost 6X10 position, and a budget that proves the loss but not its
+    // score (such positions are rare under the level's own budget).
+    Engine& e = EngineOn("6X10");
+    const wedgora::Board& b = e.b;
+    std::uint16_t played[kPieces];
+    int count = 0;
+    long long budget = 0;
+    for (unsigned seed = 1; seed < 100 && !budget; ++seed) {
+        Position pos;
+        unsigned k = seed;
+        count = RandomGame(b, 9, &k, played, &pos);
+        std::uint16_t moves[kMaxPlacements];
+        if (PoolCount(pos) != 9 || GenerateMoves(b, pos, moves) == 0) continue;
+        TTClear(e.tt);
+        const Result outcome = Solve(e.s, pos, Limits{}, true);
+        if (IsWin(outcome.value)) continue;
+        TTClear(e.tt);
+        const Result exact = Solve(e.s, pos, Limits{});
+        if (exact.nodes > outcome.nodes + 4 * 4096) budget = outcome.nodes + 3 * 4096;
+    }
+    ASSERT_GT(budget, 0);
+    const std::string line = HintAfter('6', b, played, count, budget);
+    EXPECT_EQ(line.rfind("Try piece ", 0), 0u) << line;
+    EXPECT_NE(line.find(" there: the round is lost"), std::string::npos) << line;
+    // With the level's own budget the score is proven too.
+    const std::string full = HintAfter('6', b, played, count, 0);
+    EXPECT_NE(full.find(" there holds out longest: the round is lost"), std::string::npos) << full;
 }
 
 // A book that knows one move of the empty 6X10, and one that answers nonsense.

@@ -2,11 +2,14 @@
 # Checks a built tessra .deb as Debian and a desktop see it: the files it
 # holds (tests/package/files.txt), its fields and dependencies, the desktop
 # entry, the metainfo and the manual page against their validators, lintian,
-# and the game itself from the unpacked tree.
-#   bash tests/package/check_package.sh build-package/tessra_VERSION_ARCH.deb
+# and the game itself from the unpacked tree. Given the source tarball it
+# was built from, the source package is made from that and goes through
+# lintian too.
+#   bash tests/package/check_package.sh build-package/tessra_VERSION_ARCH.deb [TARBALL]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-deb=${1:?usage: check_package.sh TESSRA.deb}
+deb=${1:?usage: check_package.sh TESSRA.deb [TARBALL]}
+tarball=${2:-}
 [ -f "$deb" ] || { echo "package check: no file $deb" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,6 +27,7 @@ if ! diff -u "$here/files.txt" "$work/files" >"$work/files.diff"; then
 fi
 
 field() { dpkg-deb -f "$deb" "$1"; }
+version=$(field Version)
 [ "$(field Package)" = tessra ] || fail "Package is $(field Package)"
 [ "$(field Section)" = games ] || fail "Section is $(field Section)"
 depends=$(field Depends)
@@ -55,16 +59,33 @@ if [ -s "$work/man.log" ]; then
 fi
 
 # lintian: no errors, no warnings (it grumbles about running as root).
-if ! lintian --fail-on error,warning "$deb" \
+if ! lintian --pedantic --fail-on error,warning "$deb" \
   >"$work/lintian.log" 2>&1; then
   fail "lintian:"
   grep -v 'running with root privileges' "$work/lintian.log" >&2 || true
+fi
+# The source package as Debian would make it: the upstream tarball without
+# its debian/ folder, and that folder beside it.
+if [ -n "$tarball" ]; then
+  upstream=${version%-*}
+  mkdir -p "$work/source/tessra-$upstream"
+  tar -C "$work/source/tessra-$upstream" --strip-components=1 -xzf "$tarball"
+  LC_ALL=C tar -C "$work/source" --exclude="tessra-$upstream/debian" --sort=name --owner=0 --group=0 \
+    --numeric-owner -cf - "tessra-$upstream" | gzip -9n >"$work/source/tessra_$upstream.orig.tar.gz"
+  if ! (cd "$work/source" && dpkg-source -b "tessra-$upstream") >"$work/source.log" 2>&1; then
+    fail "dpkg-source -b:"
+    cat "$work/source.log" >&2
+  elif ! lintian --pedantic --fail-on error,warning "$work/source/tessra_$(field Version).dsc" \
+    >"$work/lintian-source.log" 2>&1; then
+    fail "lintian on the source package:"
+    grep -v 'running with root privileges' "$work/lintian-source.log" >&2 || true
+  fi
 fi
 
 # The game from the unpacked tree: its version, and the player's folder
 # seeded from the shipped files beside it, without a display.
 game="$work/root/usr/games/tessra"
-[ "$("$game" --version)" = "tessra $(field Version)" ] || fail "--version says $("$game" --version)"
+[ "$("$game" --version)" = "tessra ${version%-*}" ] || fail "--version says $("$game" --version)"
 # With a graphics card the console's own driver could open it: Wayland has nothing.
 driver=()
 [ ! -e /dev/dri ] || driver=(SDL_VIDEODRIVER=wayland)

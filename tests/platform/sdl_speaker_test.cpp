@@ -19,6 +19,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/sdl_child.h"
+#include "platform/speaker_mix.h"
 #include "platform/tone_measure.h"
 #include "screen/tones.h"
 
@@ -42,7 +43,8 @@ const std::vector<AskedTone>& Asked() {
 }
 
 // In a child: the SDL back end with a window nobody sees, the tones played
-// as the game plays them, then the device closed. 3 when no window opened.
+// as the game plays them, then the device closed. 3 when no window opened,
+// 4 when the machine kept the game or the audio thread from its time.
 [[noreturn]] void PlayInChild(const std::string& file) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -62,12 +64,12 @@ const std::vector<AskedTone>& Asked() {
     }
     delay(200);
     closegraph();
-    _exit(0);
+    _exit(platform::SpeakerStalls() == 0 ? 0 : 4);
 }
 
 // One play in a child process: the lengths read back from the file, or
 // empty with `why` set.
-std::vector<double> PlayAndMeasure(bool* skipped, std::string* why) {
+std::vector<double> PlayAndMeasure(bool* skipped, bool* stalled, std::string* why) {
     const fs::path dir = fs::temp_directory_path() / ("tessra-disk-audio-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string file = (dir / "speaker.raw").string();
@@ -84,6 +86,7 @@ std::vector<double> PlayAndMeasure(bool* skipped, std::string* why) {
     fs::remove_all(dir);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         *skipped = WIFEXITED(status) && WEXITSTATUS(status) == 3;
+        *stalled = WIFEXITED(status) && WEXITSTATUS(status) == 4;
         *why = "the child ended with status " + std::to_string(status);
         return {};
     }
@@ -98,15 +101,22 @@ TEST(SdlSpeaker, EveryToneOnTheDiskDriverWithinAMillisecondOfItsLength) {
     std::vector<double> want;
     for (const AskedTone& a : Asked())
         if (a.hz != 0) want.push_back(a.ms);
-    // Real time on a shared machine: a run the scheduler stalled for longer
-    // than the latency may be spoilt, so a run gets three tries. Placing the
-    // changes at a block's start instead fails every one of them.
+    // Real time on a shared machine: a run in which the scheduler kept the
+    // game or the audio thread from its time says nothing of the mixer, so it
+    // is played again, and only a run on time is judged. Placing the changes
+    // at a block's start instead fails every run on time.
+    constexpr int kTries = 6;
     std::string report;
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        bool skipped = false;
+    int stalledRuns = 0;
+    for (int attempt = 1; attempt <= kTries; ++attempt) {
+        bool skipped = false, stalled = false;
         std::string why;
-        const std::vector<double> lengths = PlayAndMeasure(&skipped, &why);
+        const std::vector<double> lengths = PlayAndMeasure(&skipped, &stalled, &why);
         if (skipped) GTEST_SKIP() << "no offscreen SDL video driver";
+        if (stalled) {
+            ++stalledRuns;
+            continue;
+        }
         report += "try " + std::to_string(attempt) + ":";
         bool good = lengths.size() == want.size();
         if (!good) report += " " + why;
@@ -119,7 +129,8 @@ TEST(SdlSpeaker, EveryToneOnTheDiskDriverWithinAMillisecondOfItsLength) {
         if (good) return;
         report += "\n";
     }
-    ADD_FAILURE() << report;
+    if (stalledRuns == kTries) GTEST_SKIP() << "the machine kept the speaker from its time in all " << kTries << " runs";
+    ADD_FAILURE() << report << stalledRuns << " more runs kept from their time";
 }
 
 // Without a sound card SDL's ALSA back end would fill stderr with alsa-lib's

@@ -46,6 +46,7 @@ TEST_P(SpeakerMix, EveryToneWithinAMillisecondOfItsLength) {
     constexpr int kBlock = 512;
     platform::MixReset(kRate, kBlock);
 
+    const unsigned stallsBefore = platform::SpeakerStalls();
     const std::vector<AskedTone> asked = GameTones();
     struct Stamp {
         double ms;
@@ -81,6 +82,34 @@ TEST_P(SpeakerMix, EveryToneWithinAMillisecondOfItsLength) {
     ASSERT_EQ(lengths.size(), want.size()) << "the sequence is not in the audio";
     for (std::size_t i = 0; i < want.size(); ++i)
         EXPECT_NEAR(lengths[i], want[i], 1.0) << "tone " << i << " asked " << want[i] << " ms";
+    EXPECT_EQ(platform::SpeakerStalls(), stallsBefore) << "a run on time counted as kept from its time";
+}
+
+// A callback held up past the latency in the middle of a sound cannot place
+// its end in time: counted, so that a measure of the lengths can set the run
+// aside; and so is a wait of the game's that overran the tone clock's slack.
+TEST(SpeakerStalls, CountTheSoundsTheMachineKeptFromTheirTime) {
+    constexpr double kRate = 48000;
+    constexpr int kBlock = 512;
+    const double period = kBlock * 1000.0 / kRate;
+    platform::MixReset(kRate, kBlock);
+    const unsigned before = platform::SpeakerStalls();
+    float block[kBlock];
+    double now = 0;
+    platform::MixTone(1000, 0);
+    for (int k = 0; k < 5; ++k, now += period) platform::MixFill(block, kBlock, now);
+    platform::MixTone(0, 50);  // the sound's end, asked at 50 ms
+    now += 200;                // and the audio thread away until long after
+    platform::MixFill(block, kBlock, now);
+    EXPECT_GT(platform::SpeakerStalls(), before);
+
+    const unsigned waits = platform::SpeakerStalls();
+    const double start = platform::ToneClock(5000);
+    platform::ToneClockWaited(start, 10);
+    platform::ToneClock(5012);
+    EXPECT_EQ(platform::SpeakerStalls(), waits) << "a wait within the slack";
+    platform::ToneClock(5100);
+    EXPECT_EQ(platform::SpeakerStalls(), waits + 1) << "a wait that overran by 90 ms";
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, SpeakerMix,

@@ -1,11 +1,12 @@
 // setup.sh in a scratch checkout whose tools are stand-ins: the usage comes
-// before anything is installed, and the test command's closing line sums up
-// every pass, whichever of them fails.
+// before anything is installed, the test command's closing line sums up
+// every pass, whichever of them fails, and its fuzz pass has no clock in it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,8 +68,8 @@ struct Checkout {
         fs::copy_file(fs::path(TESSRA_SOURCE_DIR) / "fuzz/run.sh", root / "fuzz/run.sh");
         Write(root / "fuzz/one_fuzz.cpp", "");
         Write(root / "fuzz/two_fuzz.cpp", "");
-        Write(root / "build-fuzz/one_fuzz", "#!/bin/sh\necho 'Done 5 runs'\n", true);
-        Write(root / "build-fuzz/two_fuzz", std::string("#!/bin/sh\necho 'Done 5 runs'\nexit ") +
+        Write(root / "build-fuzz/one_fuzz", record + "echo 'Done 5 runs'\n", true);
+        Write(root / "build-fuzz/two_fuzz", record + std::string("echo 'Done 5 runs'\nexit ") +
                                                 (p.secondHarnessFails ? "1" : "0") + "\n",
               true);
         Write(root / "web/package.json", "{\n  \"devDependencies\": {\n    \"playwright-core\": \"1.2.3\"\n  }\n}\n");
@@ -82,6 +83,10 @@ struct Checkout {
         Write(root / "build-asan/ctest.rc", "0");
         Write(root / "node.fake", p.tap);
         Write(root / "tests/package/check_package.sh", std::string("exit ") + (p.packageCheckFails ? "1" : "0") + "\n");
+        Write(root / "tests/package/check_reproducible.sh", "exit 0\n");
+        Write(root / "CMakeLists.txt", "project(tessra VERSION 9.8.7 LANGUAGES CXX)\n");
+        Write(root / "build/tessra", "#!/bin/sh\npwd\n", true);
+        Write(root / "bin/dpkg-buildpackage", record + "touch ../tessra_9.8.7-1_amd64.deb\n", true);
         // Everything is installed; installing anything would be a fault.
         Write(root / "bin/dpkg-query", record + "echo 'install ok installed'\n", true);
         Write(root / "bin/apt-get", record + "exit 1\n", true);
@@ -102,8 +107,8 @@ struct Checkout {
 
     // Runs `bash setup.sh ARGS` with the stand-ins first on the PATH; the
     // exit status and everything printed.
-    std::pair<int, std::string> Run(const std::string& args) const {
-        const std::string cmd = "cd '" + root.string() + "' && PATH='" + (root / "bin").string() +
+    std::pair<int, std::string> Run(const std::string& args, const std::string& env = "") const {
+        const std::string cmd = "cd '" + root.string() + "' && " + env + " PATH='" + (root / "bin").string() +
                                 "':\"$PATH\" bash setup.sh " + args + " 2>&1 </dev/null";
         FILE* p = ::popen(cmd.c_str(), "r");
         std::string out;
@@ -177,6 +182,103 @@ TEST(SetupScript, TheClosingLineSumsEveryPass) {
         const std::string calls = Read(c.root / "calls.log");
         EXPECT_EQ(calls.find("apt-get"), std::string::npos) << k.what;
         EXPECT_EQ(calls.find("npm ci") != std::string::npos, p.installedDriver != "1.2.3") << k.what << "\n" << calls;
+    }
+}
+
+// The lines of calls.log that a stand-in harness wrote.
+std::string HarnessCalls(const std::string& calls, const std::string& harness) {
+    std::istringstream in(calls);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.rfind(harness + " ", 0) == 0) out += line + "\n";
+    return out;
+}
+
+TEST(SetupScript, TheFuzzPassTakesAFixedSeedAndCountAndNoClock) {
+    Checkout c("fuzz");
+    c.Lay(Passes{});
+    ASSERT_EQ(c.Run("test").first, 0);
+    const std::string calls = Read(c.root / "calls.log");
+    for (const char* harness : {"one_fuzz", "two_fuzz"}) {
+        SCOPED_TRACE(harness);
+        const std::string call = HarnessCalls(calls, harness);
+        ASSERT_NE(call, "") << calls;
+        EXPECT_NE(call.find(" -seed=1 "), std::string::npos) << call;
+        EXPECT_NE(call.find(" -runs=2000 "), std::string::npos) << call;
+        EXPECT_EQ(call.find("max_total_time"), std::string::npos) << call;
+        // It reads no corpus that another run has grown.
+        EXPECT_EQ(call.find("build-fuzz/corpus"), std::string::npos) << call;
+    }
+
+    // The open-ended fuzzing is a command of its own, and only it has a clock.
+    fs::remove(c.root / "calls.log");
+    const std::string cmd = "cd '" + c.root.string() + "' && bash fuzz/run.sh --long build-fuzz 7 one 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string call = HarnessCalls(Read(c.root / "calls.log"), "one_fuzz");
+    EXPECT_NE(call.find(" -max_total_time=7 "), std::string::npos) << call;
+    EXPECT_EQ(call.find("-seed="), std::string::npos) << call;
+    EXPECT_EQ(HarnessCalls(Read(c.root / "calls.log"), "two_fuzz"), "") << "only the one named";
+}
+
+TEST(SetupScript, WebServesOnThePortGiven) {
+    Checkout c("port");
+    c.Lay(Passes{});
+    const struct {
+        const char* args;
+        int status;
+        const char* port;  // what the server is started with; "" for no start
+    } cases[] = {
+        {"web", 0, "8000"},         {"web --port 9123", 0, "9123"}, {"web --port=8080", 0, "8080"},
+        {"web --port 65535", 0, "65535"}, {"web --port 0", 2, ""},  {"web --port 65536", 2, ""},
+        {"web --port http", 2, ""}, {"web --port", 2, ""},           {"web --port 80 81", 2, ""},
+        {"run --port 9123", 2, ""}, {"package --port 9123", 2, ""},
+    };
+    for (const auto& k : cases) {
+        fs::remove(c.root / "calls.log");
+        const auto [status, out] = c.Run(k.args);
+        EXPECT_EQ(status, k.status) << k.args << "\n" << out;
+        const std::string calls = Read(c.root / "calls.log");
+        const std::size_t node = calls.find("node ");
+        if (*k.port) {
+            ASSERT_NE(node, std::string::npos) << k.args << "\n" << calls;
+            EXPECT_EQ(calls.substr(node), "node " + (c.root / "web/serve.mjs").string() + " " +
+                                              (c.root / "build-web").string() + " " + k.port + "\n")
+                << k.args;
+        } else {
+            EXPECT_EQ(calls, "") << k.args << ": ran something before refusing";
+            EXPECT_NE(out.find("setup.sh: "), std::string::npos) << k.args << "\n" << out;
+        }
+    }
+}
+
+// The game makes the player's folder for the player alone and ignores a
+// relative XDG_DATA_HOME; setup.sh, which makes it before the game starts,
+// does the same.
+TEST(SetupScript, ThePlayersFolderIsPrivateAndNeverRelative) {
+    Checkout c("folder");
+    c.Lay(Passes{});
+    const fs::path home = c.root / "home";
+    const struct {
+        const char* xdg;
+        fs::path folder;
+    } cases[] = {
+        {"", home / ".local/share/tessra"},
+        {"relative/data", home / ".local/share/tessra"},
+        {"ABSOLUTE", c.root / "xdg/tessra"},
+    };
+    for (const auto& k : cases) {
+        fs::remove_all(home);
+        fs::remove_all(c.root / "xdg");
+        fs::remove_all(c.root / "relative");
+        const std::string xdg = std::string(k.xdg) == "ABSOLUTE" ? (c.root / "xdg").string() : k.xdg;
+        const auto [status, out] = c.Run("", "umask 022 && HOME='" + home.string() + "' XDG_DATA_HOME='" + xdg + "'");
+        EXPECT_EQ(status, 0) << k.xdg << "\n" << out;
+        EXPECT_EQ(out, k.folder.string() + "\n") << k.xdg << ": the game started elsewhere";
+        EXPECT_FALSE(fs::exists(c.root / "relative")) << k.xdg;
+        for (fs::path f = k.folder; f != c.root && f != home; f = f.parent_path()) {
+            ASSERT_TRUE(fs::is_directory(f)) << f;
+            EXPECT_EQ(fs::status(f).permissions() & fs::perms::all, fs::perms::owner_all) << k.xdg << ": " << f;
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "shell/shell_support.h"
 #include "solutions/solfile.h"
 #include "solver/search.h"
+#include "support/dump_check.h"
 #include "support/run_script.h"
 
 namespace tessra {
@@ -276,6 +277,47 @@ TEST(ScreenSaver, F6InTheSurvivalGameOnlyReplies) {
     EXPECT_EQ(run.Value("f6", "zF"), "2");
     EXPECT_EQ(run.Value("f6", "inAuto"), "0");
     EXPECT_TRUE(ResultTones(run).empty());
+}
+
+// On a full board the show finds its first "solution" without placing a
+// piece. With another piece picked up before F6, the top entry must still
+// come back into the hand where it lies: the key after the show then moves
+// it exactly as it moves the piece a solved search leaves in hand.
+TEST(ScreenSaver, AShowOnAFullBoardHandsBackTheTopPieceWhereItLies) {
+    for (const char* key : {"<Left>", "<Up>", "D", "S", "F", "G"}) {
+        SCOPED_TRACE(key);
+        const std::string moves = std::string(key) + " <dump:moved> <shot:moved>";
+        const ScriptResult run =
+            RunScript("<Alt+A> N <dump:solved> 1 <F6> <dump-at-pause:r1> <poll:1> <Space> <dump:paused> " + moves);
+        const ScriptResult plain = RunScript("<Alt+A> N " + moves);
+        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_EQ(plain.status, 0) << plain.output;
+        ASSERT_EQ(run.Value("solved", "progCt"), "36");
+        ASSERT_EQ(run.ScreenLine("r1", 415).rfind("Found 1 Solutions!", 0), 0u) << run.ScreenLine("r1", 415);
+
+        // Paused, the search still owns a board that agrees with its stack.
+        EXPECT_EQ(testing::DumpFault(run, "paused"), "");
+        EXPECT_EQ(run.Value("paused", "inAuto"), "1");
+        EXPECT_EQ(run.Board("paused"), run.Board("solved"));
+        const std::string stack = run.Value("paused", "progA");
+        const std::string top = stack.substr(stack.rfind(' ') + 1);
+        EXPECT_EQ(run.Value("paused", "Man") + ":" + run.Value("paused", "Rot") + ":" + run.Value("paused", "Rf") +
+                      ":" + run.Value("paused", "Cf"),
+                  top);
+
+        // The key ends the search and moves that piece and no other.
+        EXPECT_EQ(testing::DumpFault(run, "moved"), "");
+        EXPECT_EQ(run.Value("moved", "inAuto"), "0");
+        EXPECT_EQ(run.ScreenLine("moved", 415).rfind("Full Speed Ready", 0), 0u) << run.ScreenLine("moved", 415);
+        EXPECT_EQ(run.Board("moved"), plain.Board("moved"));
+        EXPECT_EQ(run.Value("moved", "progA"), plain.Value("moved", "progA"));
+        const std::vector<std::uint8_t> shot = run.Shot("moved"), expected = plain.Shot("moved");
+        ASSERT_EQ(shot.size(), static_cast<std::size_t>(kScreenW * kScreenH));
+        ASSERT_EQ(expected.size(), shot.size());
+        int differ = 0;
+        for (int i = 0; i < kScreenW * 390; ++i) differ += shot[i] != expected[i];
+        EXPECT_EQ(differ, 0) << "pixels of the board picture";
+    }
 }
 
 using SaverInGames = ShellTest;
