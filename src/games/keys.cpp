@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // N and K, the keys the games share with the puzzle.
 #include "games/keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program-wide state listed once per module: X(type, name, start) for a
 // variable, A(type, name, size) for an array that starts all zero. The same
 // list makes the module's definitions and its reset to the start values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program-wide game state at once: each module lists its own
 // variables with their start values next to their definitions.
 #pragma once

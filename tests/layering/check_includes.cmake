@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every #include "folder/..." in src/ against the stack of docs/architecture.md:
 #   cmake -DSOURCE_DIR=<tree> -P check_includes.cmake
 # Fails, naming each file and include, when a folder reaches one it may not.
