@@ -12,6 +12,7 @@ extern bool cpuTimeGuard;
 // Positions a search of levels 3 and 4 may take; 0, the level's own. Tests
 // cut it to reach what a full budget rarely meets.
 extern long long cpuBudget;
+void ResetOpponentState();  // vsComputer and cpuLevel back to their start values
 
 void ComputerGameStart();  // Shift+F3
 

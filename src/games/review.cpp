@@ -10,7 +10,7 @@
 
 #include "games/roundlog.h"
 #include "games/verdicts.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "model/pieces.h"
 #include "model/settings.h"
 #include "platform/console.h"
@@ -19,7 +19,7 @@
 #include "platform/key_wait.h"
 #include "platform/keys.h"
 #include "platform/pointer_view.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "text/messages.h"
 
 namespace tessra {

@@ -6,6 +6,7 @@ namespace tessra {
 
 extern int pyMax;  // players, 1 or 2
 extern int zw1;    // left x of the marker box of the player on turn
+void ResetSurvivalState();  // the variables above back to their start values
 
 void SignIn();    // both player names; totals cleared, round 1
 void TencIn();    // a turn starts: six pieces out of play

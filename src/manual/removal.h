@@ -4,6 +4,7 @@
 namespace tessra {
 
 extern char ManZ;  // base letter asked for by a selective removal
+void ResetRemovalState();  // the variables above back to their start values
 
 void Zap();         // remove ManZ
 void RemoveLast();  // X and Backspace

@@ -33,6 +33,7 @@ extern char Man;  // current piece, '.' for none
 extern int Rot, Rf, Cf;
 extern int pastlast;
 extern int dotTot;
+void ResetGridState();  // the variables above back to their start values
 
 // Stamps five cells of `man` (Rot `rotn`, anchor (rf, cf)) with code d.
 // During the search (inAuto 1, d not '.', man not 'c') it first tests the two

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/graphics.h"
+#include "platform/keys.h"
 
 namespace tessra::platform {
 
@@ -16,7 +17,7 @@ namespace {
 constexpr KeyStroke kLeftKey{0, 0x4B}, kRightKey{0, 0x4D}, kUpKey{0, 0x48}, kDownKey{0, 0x50};
 constexpr KeyStroke kPgUpKey{0, 0x49}, kPgDnKey{0, 0x51};
 constexpr KeyStroke kSpinKey{'D', 0x20}, kBackSpinKey{'S', 0x1F}, kFlipKey{'F', 0x21}, kTakeKey{'T', 0x14};
-constexpr char kPieceKeys[kStripPieces + 1] = "1234567890-=";
+static_assert(sizeof kPieceKeys == kStripPieces + 1);
 
 KeyStroke PieceKey(char letter) { return {static_cast<unsigned char>(kPieceKeys[letter - 'a']), 0}; }
 

@@ -10,6 +10,7 @@ extern std::int32_t solScr;  // solutions per page
 extern std::int32_t solMax;  // records in the board's file, as of the last page
 extern int grab;             // 1 while a solution is being taken over
 extern char useSol[6];       // a typed solution number
+void ResetBrowserState();  // the variables above back to their start values
 
 void SolBrowse();  // F2: the browser's own key loop until Esc, G or T
 void SolRead();    // the page from solNum, or with grab 1 the take-over of solNum

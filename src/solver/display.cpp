@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/graphics.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "solver/search.h"
 
 namespace tessra {

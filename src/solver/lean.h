@@ -13,7 +13,7 @@ extern bool leanSearch;
 bool LeanTakes();
 
 // One pass of forward moves and take-backs, as the reference pass in Auto
-// does it, until the board is full or tF is 1. The grid, the stack, the piece
+// does it, until the board is full or tF is kPassStops. The grid, the stack, the piece
 // states and the counters are exact at every poll, redraw and survival step;
 // Man, Rot, Rf, Cf, pastlast and dotTot are too, and at the return.
 void LeanPass(int& tF);

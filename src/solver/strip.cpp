@@ -3,11 +3,11 @@
 
 #include "games/games.h"
 #include "model/grid.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "model/pieces.h"
 #include "platform/graphics.h"
 #include "platform/pointer_view.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 
 namespace tessra {

@@ -8,7 +8,7 @@
 #include "manual/manual.h"
 #include "manual/manual_support.h"
 #include "model/grid.h"
-#include "model/placement.h"
+#include "solver/placement.h"
 #include "platform/keys.h"
 #include "model/settings.h"
 #include "solver/search.h"

@@ -21,7 +21,7 @@
 #include "platform/sdl_child.h"
 #include "platform/speaker_mix.h"
 #include "platform/tone_measure.h"
-#include "model/tones.h"
+#include "screen/tones.h"
 
 namespace tessra {
 namespace {

@@ -14,7 +14,7 @@
 #include "model/grid.h"
 #include "platform/console.h"
 #include "shell/catalogue.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "platform/keys.h"
 #include "model/settings.h"
 #include "shell/shell_support.h"

@@ -12,7 +12,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "shell/mainloop.h"
 #include "shell/shell_support.h"
 

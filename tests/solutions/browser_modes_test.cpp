@@ -12,7 +12,7 @@
 #include "platform/console.h"
 #include "platform/screen_text.h"
 #include "platform/keys.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "shell/mainloop.h"
 #include "model/settings.h"
 #include "shell/shell_support.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/solgen.h"
+#include "solgen.h"
 #include "model/pieces.h"
 #include "support/run_script.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/solgen.h"
+#include "solgen.h"
 #include "platform/backend.h"
 
 namespace tessra {

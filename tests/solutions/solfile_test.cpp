@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/solgen.h"
+#include "solgen.h"
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "solutions/solfile.h"
 #include "text/messages.h"

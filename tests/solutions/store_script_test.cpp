@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../tools/solgen.h"
+#include "solgen.h"
 #include "support/run_script.h"
 
 namespace tessra {

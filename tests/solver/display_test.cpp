@@ -6,7 +6,7 @@
 
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "solver/search.h"
 #include "solver/solver_support.h"
 

@@ -9,7 +9,7 @@
 
 #include "model/grid.h"
 #include "model/pieces.h"
-#include "model/placement.h"
+#include "solver/placement.h"
 #include "model/settings.h"
 #include "solver/search.h"
 #include "solver/solver_support.h"

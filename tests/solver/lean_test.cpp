@@ -11,7 +11,7 @@
 
 #include "games/games.h"
 #include "model/grid.h"
-#include "model/placement.h"
+#include "solver/placement.h"
 #include "model/settings.h"
 #include "solutions/solfile.h"
 #include "solver/display.h"

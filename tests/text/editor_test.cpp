@@ -10,7 +10,7 @@
 
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "shell/shell_support.h"
 
 namespace tessra {

@@ -12,7 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
 #include "shell/catalogue.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "shell/shell_support.h"
 

@@ -1,4 +1,4 @@
-#include "model/tones.h"
+#include "screen/tones.h"
 
 #include "platform/dos.h"
 

@@ -1,4 +1,4 @@
-#include "model/placement.h"
+#include "solver/placement.h"
 
 #include <gtest/gtest.h>
 

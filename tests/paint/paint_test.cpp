@@ -1,4 +1,4 @@
-#include "model/paint.h"
+#include "paint/paint.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "manual/manual.h"
 #include "model/grid.h"
 #include "platform/graphics.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "shell/shell_support.h"
 

@@ -11,5 +11,6 @@ int OLapChk();  // counts free cells into dotTot; returns dotTot % 5
 // Trial anchors the scan has taken (each time it reaches the stamp); read by
 // the benchmark.
 extern std::int64_t trialCt;
+void ResetPlacementState();  // the variables above back to their start values
 
 }  // namespace tessra

@@ -1,5 +1,5 @@
 // The shared screen rectangles, and the board's place at the current size.
-#include "model/layout.h"
+#include "screen/layout.h"
 
 #include "model/grid.h"
 #include "platform/graphics.h"
