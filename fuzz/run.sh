@@ -50,6 +50,7 @@ declare -A runs=(
   [browser]=1500
   [mainloop]=2000
   [pointer]=30000
+  [roundlog]=6000
   [rugged]=2000
   [script]=5000
   [solfile]=8000
