@@ -187,7 +187,7 @@ web_test() {
     --test-reporter=spec --test-reporter-destination=stdout \
     --test-reporter=tap --test-reporter-destination="$tap" \
     "$root/web/page.test.mjs" "$root/web/phone.test.mjs" "$root/web/serving.test.mjs" \
-    "$root/web/server.test.mjs" || status=$?
+    "$root/web/server.test.mjs" "$root/web/access.test.mjs" || status=$?
   local pass fail skip
   pass=$(sed -nE 's/^# pass ([0-9]+)$/\1/p' "$tap" 2>/dev/null | tail -n 1)
   fail=$(sed -nE 's/^# fail ([0-9]+)$/\1/p' "$tap" 2>/dev/null | tail -n 1)

@@ -19,6 +19,7 @@
 #include "model/settings.h"
 #include "solver/display.h"
 #include "solver/search.h"
+#include "review_bench.h"
 #include "wedgora_bench.h"
 
 namespace {
@@ -228,7 +229,8 @@ bool ParseBoard(const char* text, int* rows, int* cols) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && !std::strncmp(argv[1], "--wedgora", 9)) {
-        const int status = WedgoraBench(argc, argv);
+        int status = ReviewBench(argc, argv);
+        if (status < 0) status = WedgoraBench(argc, argv);
         if (status >= 0) return status;
     }
     int rows = 6, cols = 10;

@@ -325,6 +325,26 @@ test('the computer thinks without freezing the page, and a key typed meanwhile s
   assert.deepEqual(problems, []);
 });
 
+test('a round kept in the page is reviewed from the pad, as the desktop game reviews it', async () => {
+  await openPage();
+  await settled();
+  const round = ['Shift+F3', 'KeyA', 'KeyN', 'KeyN', 'Enter', 'Digit1', 'Enter', 'KeyK', 'KeyN'];
+  assert.ok(!(await page.evaluate(() => TessraPage.status.pad)).includes('Alt+R'), 'no review before a round');
+  await keys(...round);
+  await settled();
+  const ref = headless(freshDir(true), '<ext:0x56> a n n <Enter> 1 <Enter> K N <shot:ended> <Alt+R> <shot:review>\n');
+  assertSamePicture(await canvasIndexes(), ref.shot('ended'), 'the round ended');
+  assert.ok((await page.evaluate(() => TessraPage.status.pad)).includes('Alt+R'), 'the review key once a round is kept');
+  await page.getByRole('button', { name: 'Alt+R', exact: true }).click();
+  await settled();
+  assertSamePicture(await canvasIndexes(), ref.shot('review'), 'the review');
+  assert.deepEqual(await page.evaluate(() => TessraPage.status.pad), ['Left', 'Right', 'Up', 'Down', 'Home', 'End', 'Esc']);
+  await keys('Escape');
+  await settled();
+  assertSamePicture(await canvasIndexes(), ref.shot('ended'), 'the screen left');
+  assert.deepEqual(problems, []);
+});
+
 test('a break before the game has a handler for it ends the game, as in the window', async () => {
   await openPage();  // the title: no handler yet
   await page.keyboard.press('Control+KeyC');
@@ -531,11 +551,11 @@ test('a French keyboard: M, the digit row plain and with Shift, the period, then
   await openPage();
   await settled();
   await layoutKeys(key('Semicolon', 'm'), key('Digit1', '&'), key('Digit2', 'é'), key('Digit1', '1', shifted),
-                   key('Comma', '.', shifted), key('Minus', ')'), key('Quote', 'ù'));
-  const keysRef = headless(freshDir(true), 'm 1 2 ! . ) <key:151> <shot:keys>\n');
+                   key('Comma', '.', shifted), key('Minus', ')'), key('Quote', 'ù'));  // ")": piece 11
+  const keysRef = headless(freshDir(true), 'm 1 2 ! . - <key:151> <shot:keys>\n');
   assertSamePicture(await canvasIndexes(), keysRef.shot('keys'), 'French keys');
   await layoutKeys(key('KeyA', 'q'), key('KeyA', 'q'));  // the printed Q
-  const ref = headless(freshDir(true), 'm 1 2 ! . ) <key:151> Q Q <shot:exit>\n');
+  const ref = headless(freshDir(true), 'm 1 2 ! . - <key:151> Q Q <shot:exit>\n');
   assertSamePicture(await canvasIndexes(), ref.shot('exit'), 'exit animation');
   assert.deepEqual(problems, []);
 });

@@ -66,6 +66,7 @@ std::string HelpText() {
            "  < >, C, H, V, M, P  cell size, colour, hatching, shimmer, sound, palette\n"
            "  F1 help  F2 solutions  F3 Wedgora  F4 Tenacians  F5 records  F6 saver\n"
            "  Shift+F3            Wedgora against the computer (levels 1..4)\n"
+           "  Alt+R               review the Wedgora rounds kept\n"
            "  Q Q                 quit\n"
            "  Alt+Enter           full screen\n";
 }

@@ -22,6 +22,7 @@ const char* KeyWaitName(KeyWait wait) {
         case KeyWait::kAnyKey: return "anyKey";
         case KeyWait::kDesigner: return "designer";
         case KeyWait::kSaver: return "saver";
+        case KeyWait::kReview: return "review";
     }
     return "?";
 }

@@ -19,6 +19,7 @@ enum class KeyWait {
     kAnyKey,      // a page that any key ends: the record table, the exit picture
     kDesigner,    // holes moved with the arrows
     kSaver,       // the screen saver, which any key ends
+    kReview,      // the review of kept Wedgora rounds
 };
 
 KeyWait CurrentKeyWait();

@@ -129,4 +129,15 @@ KeyAction TranslateKey(int usage, unsigned mods, KeyStroke* key) {
     }
 }
 
+int UsageOfAscii(int c) {
+    if (c <= ' ' || c >= 0x7F) return 0;
+    constexpr int kLastPrintable = 56;  // the letters, the digit row and the signs up to "/"
+    for (int usage = 4; usage <= kLastPrintable; ++usage)
+        for (unsigned mods : {0u, static_cast<unsigned>(kModShift)}) {
+            KeyStroke k{};
+            if (TranslateKey(usage, mods, &k) == KeyAction::kKey && k.ascii == c) return usage;
+        }
+    return 0;
+}
+
 }  // namespace tessra::platform

@@ -17,6 +17,9 @@ enum class KeyAction {
 
 KeyAction TranslateKey(int usage, unsigned mods, KeyStroke* key);
 
+// The place of the US key that types `c`, plain or with Shift; 0 for none.
+int UsageOfAscii(int c);
+
 // A few usage IDs the back end and the tests name.
 constexpr int kUsageA = 4, kUsageC = 6, kUsage1 = 30, kUsageEnter = 40, kUsageEsc = 41;
 constexpr int kUsageF1 = 58, kUsagePause = 72, kUsageKp1 = 89, kUsageKpDivide = 84;

@@ -7,8 +7,10 @@
 
 #include "model/grid.h"
 #include "model/settings.h"
+#include "platform/animation.h"
 #include "platform/backend.h"
 #include "platform/key_wait.h"
+#include "platform/pointer_view.h"
 #include "platform/web_backend.h"
 #include "shell/startup.h"
 
@@ -32,9 +34,11 @@ int main() {
 }
 
 // What the page's buttons follow: the read under way (bits 0-7, the order of
-// KeyWait), the play mode (bits 8-11), a search on the board (bit 12) and
-// pieces on the board (bit 13). Only read, never changed.
+// KeyWait), the play mode (bits 8-11), a search on the board (bit 12),
+// pieces on the board (bit 13), an animation playing (bit 14) and the piece
+// strip taking taps (bit 15). Only read, never changed.
 extern "C" EMSCRIPTEN_KEEPALIVE int tessra_web_state() {
+    const bool strip = tessra::pointerView.screen == tessra::PointerScreen::kBoard && tessra::pointerView.stripShown;
     return static_cast<int>(tessra::CurrentKeyWait()) | (tessra::zF & 15) << 8 | (tessra::inAuto == 1) << 12 |
-           (tessra::progCt > 0) << 13;
+           (tessra::progCt > 0) << 13 | tessra::InAnimation() << 14 | strip << 15;
 }

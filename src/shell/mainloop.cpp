@@ -6,6 +6,8 @@
 
 #include "games/games.h"
 #include "games/opponent.h"
+#include "games/review.h"
+#include "games/roundlog.h"
 #include "games/rugged.h"
 #include "games/survival.h"
 #include "games/twoplayer.h"
@@ -205,12 +207,14 @@ void NewKey() {
         }
         if (zF == 3 || zF == 5) {
             RoundEnding();
+            KeepRound();
             zF = 6;
             WG();
             MissedMoveHint();
         }
         Beep(kNewBoardTones);
         Holes(1);
+        RoundKeptNote();
     }
 }
 
@@ -402,6 +406,7 @@ void ExtendedKey(int code) {
             ResumeStep();
             return;
         case kAltA: StartSearch(); return;
+        case kAltR: ReviewRounds(); return;
         case kAltW: Slower(); return;
         case kAltC:
             if (--bdColor < 95) bdColor = 110;

@@ -5,6 +5,7 @@
 
 #include "games/opponent.h"
 #include "manual/holes.h"
+#include "platform/animation.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -67,6 +68,7 @@ void TitleFrame(int t1) {
 }
 
 void TitleAnimation() {
+    AnimationScope animating;
     int frames[kAnimationFrames];
     const int n = AnimationFrames(frames);
     for (int i = 0; i < n; ++i) {
@@ -87,13 +89,16 @@ void ExitFrame(int t1, bool last) {
 void ExitAnimation() {
     TitleTextStyle();
     ClearRect(kWholeScreen);
-    int frames[kAnimationFrames];
-    const int n = AnimationFrames(frames);
-    for (int i = 0; i < n; ++i) {
-        delay(40);
-        ExitFrame(frames[i], i == n - 1);
+    {
+        AnimationScope animating;
+        int frames[kAnimationFrames];
+        const int n = AnimationFrames(frames);
+        for (int i = 0; i < n; ++i) {
+            delay(40);
+            ExitFrame(frames[i], i == n - 1);
+        }
+        delay(2000);
     }
-    delay(2000);
     KeyWaitScope reading(KeyWait::kAnyKey);
     getch();  // one code only: an extended key's second code stays unread
 }

@@ -1,0 +1,4 @@
+// tessra-bench's review of Wedgora rounds; -1 when argv[1] is none of its commands.
+#pragma once
+
+int ReviewBench(int argc, char** argv);
