@@ -216,7 +216,7 @@ source_files() {
     done
   else
     (cd "$root" && find . \( -path './build*' -o -path ./.git -o -path ./out -o -path ./web/node_modules -o -path './*.SOL' \
-      -o -path './web/*.SOL' -o -path ./RUGGED.TEN -o -path ./setup-installed.txt -o -name '*.SOL.tmp' \) -prune \
+      -o -path './web/*.SOL' -o -path ./RUGGED.TEN -o -path ./WEDGORA.LOG -o -path ./setup-installed.txt -o -name '*.SOL.tmp' \) -prune \
       -o \( -type f -o -type l \) -printf '%P\0')
   fi
 }
