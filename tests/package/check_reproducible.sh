@@ -30,7 +30,7 @@ for deb in $debs; do
       dpkg-deb --fsys-tarfile "${!side}/$deb" | tar -tv --full-time >"$work/$side/members"
     done
     diff "$work/a/members" "$work/b/members" >&2 || true
-    diff -rq "$work/a/root" "$work/b/root" >&2 || true
+    diff -rq --no-dereference "$work/a/root" "$work/b/root" >&2 || true
     rm -rf "$work/a" "$work/b"
   fi
   # No file of the package may hold either build's folder.
