@@ -215,7 +215,7 @@ source_files() {
       if [ -e "$root/$f" ] || [ -L "$root/$f" ]; then printf '%s\0' "$f"; fi
     done
   else
-    (cd "$root" && find . \( -path './build*' -o -path ./out -o -path ./web/node_modules -o -path './*.SOL' \
+    (cd "$root" && find . \( -path './build*' -o -path ./.git -o -path ./out -o -path ./web/node_modules -o -path './*.SOL' \
       -o -path './web/*.SOL' -o -path ./RUGGED.TEN -o -path ./setup-installed.txt -o -name '*.SOL.tmp' \) -prune \
       -o \( -type f -o -type l \) -printf '%P\0')
   fi
@@ -251,14 +251,21 @@ deb_build() {  # TARBALL DIR [NAME]
 # desktop see it (tests/package/check_package.sh), the source package too.
 package_build() {
   local dir="$root/build-package" again=${1:-}
-  dist "$root/build-dist" &&
-    deb_build "$root/build-dist/tessra-$version.tar.gz" "$dir/a" "tessra" || return 1
+  local tarball="$root/build-dist/tessra-$version.tar.gz"
+  dist "$root/build-dist" || return 1
+  # The tarball holds the tracked files, each once, and nothing else.
+  if ! diff <(tar -tzf "$tarball" | sed -n "s|^tessra-$version/||p" | LC_ALL=C sort) \
+    <(source_files | tr '\0' '\n' | LC_ALL=C sort) >"$root/build-dist/files.diff"; then
+    echo "$tarball does not hold the tracked files: see build-dist/files.diff" >&2
+    return 1
+  fi
+  deb_build "$tarball" "$dir/a" "tessra" || return 1
   if [ -n "$again" ]; then
-    deb_build "$root/build-dist/tessra-$version.tar.gz" "$dir/b" &&
+    deb_build "$tarball" "$dir/b" &&
       bash "$root/tests/package/check_reproducible.sh" "$dir/a" "$dir/b" || return 1
   fi
   rm -f "$dir"/*.deb && cp "$dir"/a/*.deb "$dir/" &&
-    bash "$root/tests/package/check_package.sh" "$dir/tessra_${version}-"*_*.deb "$root/build-dist/tessra-$version.tar.gz"
+    bash "$root/tests/package/check_package.sh" "$dir/tessra_${version}-"*_*.deb "$tarball"
 }
 # --- end of the tarball's and the package's build and check ---
 

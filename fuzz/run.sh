@@ -109,7 +109,7 @@ long_one() {
       break
     fi
     status=1
-    echo "fuzz: $n: a finding after $((seconds - left))s, going on" >&2
+    echo "fuzz: $n: a finding after $(($(date +%s) + seconds - end))s, going on" >&2
     # A harness that fails at once would only fail again.
     if (($(date +%s) + seconds - end < 5)); then break; fi
   done

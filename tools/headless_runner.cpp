@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "manual/holes.h"
 #include "platform/backend.h"
 #include "platform/key_wait.h"
 #include "platform/screen_words.h"
@@ -31,11 +32,18 @@ bool ToNumber(const std::string& s, double* out) {
 
 void Finish() { tessra::FinishHeadlessRun(); }
 
-// The game's state, what the key it waits for is read for, and the board in
-// a few words as the page describes its picture.
+// The game's state, what the key it waits for is read for, the holes where
+// the designer left them, and the board in a few words as the page describes
+// its picture.
 std::string DumpWithKeyWait() {
-    return tessra::DumpState() + "keyWait " + tessra::KeyWaitName(tessra::CurrentKeyWait()) + "\n" + "summary " +
-           tessra::BoardSummary() + "\n";
+    std::string out = tessra::DumpState() + "keyWait " + tessra::KeyWaitName(tessra::CurrentKeyWait()) + "\nholes";
+    for (int k = tessra::HoleFirst(); k <= tessra::HoleLast(); ++k) {
+        char hole[32];
+        std::snprintf(hole, sizeof hole, " %d,%d", tessra::r[k], tessra::c[k]);
+        out += hole;
+    }
+    out += "\nsummary " + tessra::BoardSummary() + "\n";
+    return out;
 }
 
 constexpr int kWriteFailedStatus = 5;

@@ -199,6 +199,10 @@ void Auto() {
         }
         break;
     }
+    // Stopped as it starts over, the search leaves nothing on the board, and
+    // the piece it gave up last is back in the pool: no piece is in hand, or
+    // a slide would stamp that one where the stack has nothing.
+    if (progCt == 0) Man = '.';
     if (zF == 1 && (dotTot == 0 || progCt == 6)) {
         cheat = 0;
         Tenc();
