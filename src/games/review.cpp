@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review page: two boards (the move as played, and the win it missed)
 // over the round's lines. The values are worked out while the page stands,
 // from inside the engine's poll, so the arrows step at once and the window
