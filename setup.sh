@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing (Debian), builds, then starts the game or runs the tests.
 #   bash setup.sh                 build and play
 #   bash setup.sh test            build and run every test, then again under sanitizers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessra-bench: the real search, headless, with no drawing and no pauses.
 //   tessra-bench [--board RxC]   whole search space of one board, continuous
 //   tessra-bench --first         time to the first solution on each rectangle

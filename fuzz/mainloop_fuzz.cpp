@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program driven by fuzzer bytes as keys on the headless back end:
 // start-up, every command of the main loop, B to every board and its
 // designer, searches stopped at chosen polls, the store's questions, the

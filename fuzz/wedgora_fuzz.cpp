@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary Wedgora sessions through the main loop. The first byte picks the
 // board (its remainder by 7) and how the game is entered (its quotient by 7,
 // by 4): on an empty board; over a piece left in hand (the game waits for

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game installed where Debian keeps games (the .deb is made by debian/,
 # through this same install):
 #   cmake --install build [--prefix DIR]      DIR/games/tessra, DIR/share/...

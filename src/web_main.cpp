@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in a web page. Its files live in the browser: the shipped solution
 // files come with the page, and every file the game writes is kept in the
 // page's storage as soon as it is closed, so it is there on the next visit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped solutions files, made by the game's own search: every tiling of
 // an empty rectangle, one record per class of the four board symmetries.
 // Shared by tessra-solgen and the tests that check and regenerate the files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of the game: it shows the picture in the canvas, passes
 // the keys on as the keyboard layout types them, sounds the speaker through Web
 // Audio, keeps the game's files in the browser's storage, and ends the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in a web page, driven by keys in headless Chromium and compared
 // with the headless back end of the desktop build: what the canvas shows
 // must be the very picture the desktop game draws for the same keys.

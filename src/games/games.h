@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // State of the derived games that the puzzle's code and both games read.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wedgora against the computer: the sign-in, the computer's turn played in
 // visible steps, the hint and the missed winning move at the end of a round.
 #include "games/opponent.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wedgora against the computer: Shift+F3 signs in one player and a level,
 // and the computer plays player 2, in plain sight, between the player's keys.
 #pragma once

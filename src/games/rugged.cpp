@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RUGGED.TEN: twelve 25-byte records, best first, and the table F5 shows.
 #include "games/rugged.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tenacians: the deal, the turn's point search, the scoring and the game line.
 #include "games/survival.h"
 

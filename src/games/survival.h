@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tenacians, the survival game: six pieces dealt out of play, the other six
 // placed by the player, then the search decides how many of them survive.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wedgora: the start key, the game line with its scores and smiling face,
 // the scoring of a round and the hint that ends it.
 #include "games/twoplayer.h"

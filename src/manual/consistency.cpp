@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The agreement of stack, statuses and grid, checked from the outside: the
 // pieces are stamped in thought from their entries and the grid compared.
 #include "manual/consistency.h"

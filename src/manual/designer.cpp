@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board designer: the arrow keys move one hole at a time, K or Enter
 // goes on to the next, ESC ends the design once no two holes coincide.
 #include "manual/designer.h"

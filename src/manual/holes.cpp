@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Board reset, the frame stamp, and the hole lists of 8X8, 5X13 and 8X15.
 #include "manual/holes.h"
 

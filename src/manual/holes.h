@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Board reset, frame stamp and the hole lists of the boards with holes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Manual piece handling: taking a piece, lifting and restamping it around
 // every slide, spin and flip, and committing it back into its stack entry.
 #include "manual/manual.h"

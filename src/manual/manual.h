@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Manual piece handling: taking, sliding, spinning, flipping, committing.
 #pragma once
 

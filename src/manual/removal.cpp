@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking pieces off the board: the last one placed, or any one by its key.
 #include "manual/removal.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board model: grids with guard storage, the placement stack, the
 // piece-status list and the stamp, copy and push primitives.
 #include "model/grid.h"

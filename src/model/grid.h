@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board model: the grids with their frame, the placement stack, the
 // piece-status list, the current piece, and the primitives on them.
 #pragma once

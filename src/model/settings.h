@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program-wide settings with their start values. The key handlers, the board
 // catalogue, the search and the games change them.
 #pragma once

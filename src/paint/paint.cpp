@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the board: every cell a filled square, its look taken from its
 // code and a few display states.
 #include "paint/paint.h"

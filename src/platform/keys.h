@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key codes as the DOS keyboard delivers them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer's meaning, screen by screen. A press on a piece is its key at
 // once, so the piece is in hand before the drag that follows moves it; the
 // arrows of a drag wait until the view shows that piece in hand, which keeps

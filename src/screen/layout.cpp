@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared screen rectangles, and the board's place at the current size.
 #include "screen/layout.h"
 

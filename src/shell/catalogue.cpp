@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // B, the board change among the seven boards.
 #include "shell/catalogue.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board change: the seven boards (model/boards.h) and B to choose among them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main loop: redraw, idle until a key comes, run its command.
 #include "shell/mainloop.h"
 

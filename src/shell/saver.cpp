@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen saver: the bare board, the search at Full speed, and after each
 // solution five seconds of "Found ..." before it searches on.
 #include "shell/saver.h"

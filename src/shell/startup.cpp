@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole run: start-up, the title, the main loop, the exit animation.
 #include "shell/startup.h"
 

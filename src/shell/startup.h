@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, title and exit animations, the break handler.
 #pragma once
 

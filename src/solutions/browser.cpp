@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solutions browser. A page stamps each record into the work grid and
 // paints it small; the grid is saved before and put back after, so browsing
 // never changes the board. A solutions file is outside input: a record is

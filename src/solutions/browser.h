@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solutions browser: pages of small boards from the board's solutions
 // file, and the take-over of one of them as the working board.
 #pragma once

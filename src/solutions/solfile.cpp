@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solutions files: one per board, a flat run of 38-byte records, each the
 // twelve placement triples in standard order followed by CR LF.
 #include "solutions/solfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solutions file of each board: 38-byte records in standard order.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The near-miss counters on the bottom line during a search.
 #include "solver/display.h"
 

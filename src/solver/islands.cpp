@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Island pruning: a scan-line flood fill over the grid. A trial that shuts
 // in a free area whose size is not a multiple of 5 can never be completed.
 #include "solver/islands.h"

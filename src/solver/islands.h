@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Island pruning: a scan-line flood fill that rejects a trial leaving a
 // closed free area whose size is not a multiple of 5.
 #pragma once

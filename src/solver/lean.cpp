@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search's pass on bit maps. Each depth keeps its free cells and what is
 // left of the scan of its piece's orientation, so taking a piece back goes on
 // with the next fitting anchor without scanning again. The grid, the stack

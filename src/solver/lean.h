@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search's pass on bit maps: the same placements, trials, dead ends and
 // pictures as the pass built on Validfy, Islands and TryFit, which stay the
 // reference it is tested against.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The placement test. Fit is decided by counting: the free cells are a
 // multiple of 5 before a trial, and only a stamp that lands wholly on free
 // cells keeps them so.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The placement test: the scan for the next fitting anchor, and the count.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic search: depth first over pieces in letter order, resumable
 // from the board model alone, so it can stop after any placement and go on.
 #include "solver/search.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The piece strip: the twelve pieces in search order above their keys.
 #include "solver/strip.h"
 

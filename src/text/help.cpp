@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help pages: the key reference on page 1, then the puzzle, the finer
 // points of the controls and files, and the two games.
 #include "text/help.h"

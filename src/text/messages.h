@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message line, the status line and the forty nicknames.
 #pragma once
 

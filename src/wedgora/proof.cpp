@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading, writing and replaying proofs. The check trusts nothing of the
 // solver: it enumerates the replies itself and settles every leaf with the
 // plain search.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A hand-placed beginning handed over to the search: the hand pieces stay at
 // the bottom of the stack and are taken back last, the top one first.
 #include <gtest/gtest.h>

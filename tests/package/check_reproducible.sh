@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two builds of the package from two folders of different names must give
 # the same .deb files, byte for byte, and no installed file may name the
 # folder it was built in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker of the window build through SDL's disk audio driver: the real
 // audio thread, the real clock, every tone read back from the written file.
 #include <gtest/gtest.h>

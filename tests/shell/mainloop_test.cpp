@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings keys, run in-process on their handlers.
 #include "shell/mainloop.h"
 

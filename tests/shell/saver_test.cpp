@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen saver through the real program: the show, the key that ends
 // it, and the paused search it leaves behind.
 #include "shell/saver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shut-down, run in-process on the headless back end.
 #include "shell/startup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F2 in each play mode: refused while a survival round is in play, open in
 // every other mode, with the two-player game's rule for hatching.
 #include <gtest/gtest.h>

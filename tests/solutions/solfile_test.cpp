@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store of finished boards: standard order, look-up, the question, the
 // record bytes on disk and what a failed store leaves behind.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lean pass against the reference procedures: the same search, event for
 // event, on every board of the catalogue and from positions a player built.
 #include "solver/lean.h"

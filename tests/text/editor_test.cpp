@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line editor read from scripted keys: what it returns, what it says,
 // what it echoes, and that it stays inside the buffer it was given.
 #include "text/editor.h"
