@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessra-bench's Wedgora side:
 //   --wedgora-value BOARD 'PLACEMENTS' [--level N]   value and best move of a position
 //   --wedgora-speed [BOARD] [--threads N] [--samples N] [--min-left N] [--max-left N]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The fuzz harnesses built in BUILD, each from its seed corpus in
 # fuzz/corpus/NAME, with fuzz/NAME.dict when there is one. Failing inputs and
 # the logs go to BUILD/artifacts/.
@@ -50,6 +51,7 @@ declare -A runs=(
   [browser]=1500
   [mainloop]=2000
   [pointer]=30000
+  [roundlog]=6000
   [rugged]=2000
   [script]=5000
   [solfile]=8000
@@ -109,7 +111,7 @@ long_one() {
       break
     fi
     status=1
-    echo "fuzz: $n: a finding after $((seconds - left))s, going on" >&2
+    echo "fuzz: $n: a finding after $(($(date +%s) + seconds - end))s, going on" >&2
     # A harness that fails at once would only fail again.
     if (($(date +%s) + seconds - end < 5)); then break; fi
   done

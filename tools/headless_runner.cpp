@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real program from a key script, headless.
 //   tessra-headless SCRIPT [--out DIR] [--minute M] [--limit SECONDS] [--raw] [--no-display]
 #include <cstdio>
@@ -9,8 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include "manual/holes.h"
 #include "platform/backend.h"
 #include "platform/key_wait.h"
+#include "platform/screen_words.h"
 #include "shell/dump.h"
 #include "shell/startup.h"
 
@@ -30,9 +33,18 @@ bool ToNumber(const std::string& s, double* out) {
 
 void Finish() { tessra::FinishHeadlessRun(); }
 
-// The game's state, and what the key it waits for is read for.
+// The game's state, what the key it waits for is read for, the holes where
+// the designer left them, and the board in a few words as the page describes
+// its picture.
 std::string DumpWithKeyWait() {
-    return tessra::DumpState() + "keyWait " + tessra::KeyWaitName(tessra::CurrentKeyWait()) + "\n";
+    std::string out = tessra::DumpState() + "keyWait " + tessra::KeyWaitName(tessra::CurrentKeyWait()) + "\nholes";
+    for (int k = tessra::HoleFirst(); k <= tessra::HoleLast(); ++k) {
+        char hole[32];
+        std::snprintf(hole, sizeof hole, " %d,%d", tessra::r[k], tessra::c[k]);
+        out += hole;
+    }
+    out += "\nsummary " + tessra::BoardSummary() + "\n";
+    return out;
 }
 
 constexpr int kWriteFailedStatus = 5;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's pictures with the headless runner, so they show the game
 # as it is: each scene is played from keys in a scratch folder that holds the
 # shipped solution files, and its shot is copied to docs/images/.
@@ -39,10 +40,14 @@ scene tenacians '<F4> A N N <Enter> <Enter> N
   = F <Up> <Right> <Right> <Right>
   <Alt+A>'
 # Two players, six pieces kept in turn; Bob is on turn with piece #7 in hand.
-scene wedgora '<F3> A N N <Enter> B O B <Enter>
+wedgora_turns='<F3> A N N <Enter> B O B <Enter>
   1 <Left> <Left> K
   2 <Up> <Up> K
   4 <Right> <Right> <Right> <Down> K
   9 <Down> <Down> <Left> <Left> <Left> K
   5 D <Up> <Right> <Right> <Right> <Right> <Right> <Right> K
   7 <Down> <Down> <Right>'
+scene wedgora "$wedgora_turns"
+# The same round ended: Bob keeps piece #7, Ann concedes, and the review
+# stands at Ann's fifth move, which gave the win away, the win beside it.
+scene review "$wedgora_turns K N <Alt+R> <End> <Left> <Left>"

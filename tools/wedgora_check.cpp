@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessra-wedgora-check: replays a proof file against the plain search, on a
 // board and moves of the checker's own (wedgora/check.h).
 // Exit status 0 when the proof holds, 1 when it fails, 2 when it cannot be read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessra-wedgora-solve: proves who wins a Wedgora board.
 //
 // The work: first moves (up to the board's symmetries, fewest replies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of the game: it shows the picture in the canvas, passes
 // the keys on as the keyboard layout types them, sounds the speaker through Web
 // Audio, keeps the game's files in the browser's storage, and ends the
@@ -34,24 +35,37 @@ var TessraPage = (function () {
   // smoothed): a phone's 1170 device pixels across fit no whole step of 640.
   var kPadUnder = 40, kPadUnderTouch = 96, kPadBeside = 150;  // CSS px kept for the pad
   var kWholeStepAtLeast = 0.85;                                // of the full fit
+  // Where the picture's 8-px text comes out smaller than this, the page shows
+  // the screen's words as its own text too, in the room kept for them.
+  var kReadablePx = 12, kWordsRoom = 120, kWordsBeside = 150;
   function fit() {
     if (!canvas) return;
     var dpr = window.devicePixelRatio || 1;
     var w = window.innerWidth, h = window.innerHeight;
     var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
     var scale = function (rw, rh) { return Math.max(0, Math.min(rw * dpr / kW, rh * dpr / kH)); };
-    var under = scale(w, h - (touch ? kPadUnderTouch : kPadUnder)), beside = scale(w - kPadBeside, h);
-    var s = Math.max(under, beside);
-    if (Math.floor(s) >= 1 && Math.floor(s) >= s * kWholeStepAtLeast) s = Math.floor(s);
+    var pick = function (words) {
+      var under = scale(w, h - (touch ? kPadUnderTouch : kPadUnder) - words),
+          beside = scale(w - kPadBeside - (words ? kWordsBeside : 0), h);
+      var s = Math.max(under, beside);
+      if (Math.floor(s) >= 1 && Math.floor(s) >= s * kWholeStepAtLeast) s = Math.floor(s);
+      return { s: s, beside: beside > under };
+    };
+    var small = function (f) { return 8 * f.s / dpr < kReadablePx; };
+    var f = pick(0);
+    if (small(f)) f = pick(kWordsRoom);
+    var s = f.s;
     var cw = Math.floor(kW * s) / dpr, ch = Math.floor(kH * s) / dpr;
     canvas.style.width = cw + 'px';
     canvas.style.height = ch + 'px';
-    var besideMode = beside > under;
+    var besideMode = f.beside;
     document.body.classList.toggle('beside', besideMode);
-    var pad = document.getElementById('pad');
-    if (pad) {
-      pad.style.width = besideMode ? Math.max(0, Math.floor(w - cw)) + 'px' : w + 'px';
-      pad.style.maxHeight = besideMode ? h + 'px' : Math.max(0, Math.floor(h - ch)) + 'px';
+    document.body.classList.toggle('wordy', small(f));
+    status.textPx = 8 * s / dpr;
+    var side = document.getElementById('side');
+    if (side) {
+      side.style.width = besideMode ? Math.max(0, Math.floor(w - cw)) + 'px' : w + 'px';
+      side.style.height = besideMode ? h + 'px' : Math.max(0, Math.floor(h - ch)) + 'px';
     }
   }
 
@@ -62,6 +76,8 @@ var TessraPage = (function () {
     window.addEventListener('resize', fit);
     listenToPointer();
     buildPad();
+    buildPieces();
+    listenForSkip();
   }
 
   function close() {
@@ -75,6 +91,79 @@ var TessraPage = (function () {
     ctx.putImageData(new ImageData(px, kW, kH), 0, 0);
     status.palette = Array.from(HEAPU32.subarray(palette >> 2, (palette >> 2) + 16));
     status.presents++;
+    wordsSoon(false);
+  }
+
+  // --- The screen's words as the page's own text ---
+  // What the game drew, read back from the picture (tessra_web_words): the
+  // message line in a polite live region, the game line, the status line,
+  // the bottom line, and the rows of a page over the board (the help, the
+  // browser, the record table). Read at most every so often while the
+  // picture keeps changing, and at once when the game waits for a key.
+  var kWordsEveryMs = 250;    // the rows under the board: four bands, cheap
+  var kPageWordsEveryMs = 1000;  // a page over the board is read whole, at any height
+  var wordsTimer = 0, wordsAt = -Infinity, wordsOf = -1, lastWords = null;
+  function wordsSoon(now) {
+    if (!Module._tessra_web_words || (now && wordsOf === status.presents)) return;
+    if (wordsTimer) {
+      if (!now) return;
+      clearTimeout(wordsTimer);
+    }
+    var every = lastWords && lastWords.lastIndexOf('page\t', 0) === 0 ? kPageWordsEveryMs : kWordsEveryMs;
+    var wait = now ? 0 : Math.max(0, every - (performance.now() - wordsAt));
+    wordsTimer = setTimeout(readWords, wait);
+  }
+
+  // A row's fields (runs of blanks on the screen part them) as spans, so a
+  // narrow column wraps between fields rather than inside them.
+  function fillLine(el, lines) {
+    var text = lines.join('\n');
+    if (el.getAttribute('data-text') === text) return;
+    el.setAttribute('data-text', text);
+    el.textContent = '';
+    lines.forEach(function (line, i) {
+      if (i > 0) el.appendChild(document.createElement('br'));
+      line.split(/ {3,}/).forEach(function (field) {
+        if (!field.trim()) return;
+        if (el.lastChild && el.lastChild.nodeName === 'SPAN') el.appendChild(document.createTextNode(' '));
+        var span = document.createElement('span');
+        span.textContent = field.trim();
+        el.appendChild(span);
+      });
+    });
+  }
+
+  function readWords() {
+    wordsTimer = 0;
+    if (!Module.calledRun) return;
+    wordsAt = performance.now();
+    wordsOf = status.wordsOf = status.presents;
+    var summary = UTF8ToString(Module._tessra_web_summary());
+    var box = document.getElementById('summary');
+    if (box && box.textContent !== summary) box.textContent = summary;
+    var text = UTF8ToString(Module._tessra_web_words());
+    if (text === lastWords) return;
+    lastWords = text;
+    var parts = { game: [], message: [], status: [], bottom: [], page: [] };
+    text.split('\n').forEach(function (line) {
+      var tab = line.indexOf('\t');
+      if (tab > 0 && parts[line.slice(0, tab)]) parts[line.slice(0, tab)].push(line.slice(tab + 1));
+    });
+    ['game', 'message', 'status', 'bottom'].forEach(function (part) {
+      var el = document.getElementById('line-' + part);
+      if (el) fillLine(el, parts[part]);
+    });
+    var page = document.getElementById('page-lines');
+    if (page && page.getAttribute('data-text') !== parts.page.join('\n')) {
+      page.setAttribute('data-text', parts.page.join('\n'));
+      page.textContent = '';
+      parts.page.forEach(function (line) {
+        var p = document.createElement('p');
+        fillLine(p, [line]);
+        page.appendChild(p);
+      });
+    }
+    status.words = text;
   }
 
   // The next display frame. A hidden page gets no frames, so there a slow
@@ -99,20 +188,52 @@ var TessraPage = (function () {
     if (document.hidden && frameWaiter) setTimeout(frameWaiter, 100);
   });
 
+  var delayWaiter = null;  // a delay an animation's skip may end early
   function sleep(ms, kind) {
     status.wait = kind;
     status.sleepMs = ms;
     padSoon();
+    if (kind === 'key') wordsSoon(true);
     return new Promise(function (resolve) {
       var timer = 0;
       function finish() {
         clearTimeout(timer);
         if (wake === finish) wake = null;
+        if (delayWaiter === finish) delayWaiter = null;
         status.wait = null;
         resolve();
       }
       timer = setTimeout(finish, ms);
       if (kind === 'key') wake = finish;
+      else delayWaiter = finish;
+    });
+  }
+
+  // --- Less motion: the title and exit animations may be skipped ---
+  // With prefers-reduced-motion a button offers it while one plays; a tap on
+  // it (or on the picture) ends the animation at once, where it would end.
+  var lessMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+  var kAnimating = 1 << 14;
+  function animating() { return Module.calledRun && (Module._tessra_web_state() & kAnimating) !== 0; }
+  function skipAnimation() {
+    if (!animating()) return false;
+    Module._tessra_web_skip_animation();
+    status.skipped = (status.skipped || 0) + 1;
+    if (delayWaiter) delayWaiter();
+    if (frameWaiter) frameWaiter();
+    showSkip(false);
+    return true;
+  }
+  function showSkip(on) {
+    var b = document.getElementById('skip');
+    if (b) b.hidden = !on;
+  }
+  function listenForSkip() {
+    var b = document.getElementById('skip');
+    if (!b) return;
+    b.addEventListener('click', function () {
+      skipAnimation();
+      if (canvas) canvas.focus();
     });
   }
 
@@ -259,6 +380,7 @@ var TessraPage = (function () {
     e.preventDefault();
     startAudio();
     canvas.focus();
+    if (lessMotion && lessMotion.matches && skipAnimation()) return;
     var at = picture(e);
     if (e.pointerType === 'touch') {
       ++touches;
@@ -628,7 +750,7 @@ var TessraPage = (function () {
   // exactly what that key does. The pad shows the keys that mean something
   // for what the game is reading now.
   var kWait = ['none', 'yesNo', 'quitAgain', 'escAgain', 'boardMenu', 'number', 'name', 'help', 'browser',
-               'anyKey', 'designer', 'saver'];
+               'anyKey', 'designer', 'saver', 'review'];
   // name (what it types, also its accessible name), code, modifiers, hint
   var kKeys = [
     ['Alt+A', 'KeyA', 'a', 'solve'], ['A', 'KeyA', '', 'go on'], ['Space', 'Space', '', 'pause'],
@@ -638,7 +760,7 @@ var TessraPage = (function () {
     ['F1', 'F1', '', 'help'], ['F2', 'F2', '', 'solutions'], ['F3', 'F3', '', 'Wedgora'],
     ['Shift+F3', 'F3', 's', 'vs computer'],
     ['F4', 'F4', '', 'Tenacians'], ['F5', 'F5', '', 'records'], ['F6', 'F6', '', 'saver'],
-    ['F12', 'F12', '', 'non-stop'], ['Q', 'KeyQ', '', 'quit'],
+    ['F12', 'F12', '', 'non-stop'], ['Alt+R', 'KeyR', 'a', 'review'], ['Q', 'KeyQ', '', 'quit'],
     ['Y', 'KeyY', '', 'yes'], ['3', 'Digit3', '', '3X20'], ['4', 'Digit4', '', '4X15'],
     ['5', 'Digit5', '', '5X12'], ['6', 'Digit6', '', '6X10'], ['7', 'Digit7', '', '5X13'],
     ['8', 'Digit8', '', '8X8'], ['9', 'Digit9', '', '8X15'],
@@ -652,34 +774,73 @@ var TessraPage = (function () {
   var kDigits = ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9'];
   var kDisplay = ['W', 'Alt+W', '<', '>', 'M'];
 
-  // The keys for a state: the read under way, the play mode, the search;
-  // null while a command is at work between two reads.
-  function padKeys(st) {
-    var wait = kWait[st & 0xFF] || 'none', mode = (st >> 8) & 15, search = (st >> 12) & 1;
-    switch (wait) {
-      case 'yesNo': return ['Y', 'N'];
-      case 'quitAgain': return ['Q', 'Esc'];
-      case 'escAgain': return ['Esc', 'Space'];
-      case 'boardMenu': return ['3', '4', '5', '6', '7', '8', '9', 'Esc'];
-      case 'number': return kDigits.concat(['Backspace', 'Enter']);
-      case 'name': return ['Backspace', 'Enter'];
-      case 'help': return ['PgUp', 'PgDn', 'Esc'];
-      case 'browser': return ['PgUp', 'PgDn', 'Up', 'Down', 'Left', 'Right', 'Home', 'End', 'V', 'G', 'T', 'Esc'];
-      case 'anyKey': case 'saver': return ['Space'];
-      case 'designer': return ['Up', 'Down', 'Left', 'Right', 'K', 'Esc'];
-    }
-    if (!status.idle) return search ? ['Space'].concat(kDisplay, ['F1', 'F12']) : null;  // a search, or a key at work
-    if (mode === 0)
-      return (search ? ['A'] : []).concat(['Alt+A', 'X', 'N', 'B'], kDisplay,
-                                          ['F1', 'F2', 'F3', 'Shift+F3', 'F4', 'F5', 'F6', 'F12', 'Q']);
-    if (mode === 1)  // Tenacians, six pieces to place and search
-      return ['Alt+A'].concat(search ? ['A'] : [], ['X', 'Esc'], kDisplay, ['F1', 'F5', 'Q']);
-    if (mode === 2) return ['N', 'Esc'].concat(kDisplay, ['F1', 'F2', 'F5', 'Q']);  // waiting for the deal
-    if (mode === 4) return ['N', 'Esc'].concat(kDisplay, ['F1', 'F2', 'Q']);        // Wedgora, waiting
-    return ['K', 'N', 'X', 'Esc'].concat(kDisplay, ['F1', 'F2', 'Q']);              // Wedgora, a turn
+  // Every state of the pad: its keys in order, and what a key does there
+  // where that is not the hint it has in kKeys.
+  var kStates = {
+    yesNo: { keys: ['Y', 'N'], hints: { N: 'no' } },
+    quitAgain: { keys: ['Q', 'Esc'], hints: { Esc: 'stay' } },
+    escAgain: { keys: ['Esc', 'Space'], hints: { Space: 'stay' } },
+    boardMenu: { keys: ['3', '4', '5', '6', '7', '8', '9', 'Esc'] },
+    number: { keys: kDigits.concat(['Backspace', 'Enter']) },
+    name: { keys: ['Backspace', 'Enter'] },
+    help: { keys: ['PgUp', 'PgDn', 'Esc'] },
+    browser: { keys: ['PgUp', 'PgDn', 'Up', 'Down', 'Left', 'Right', 'Home', 'End', 'V', 'G', 'T', 'Esc'] },
+    anyKey: { keys: ['Space'], hints: { Space: 'go on' } },
+    saver: { keys: ['Space'], hints: { Space: 'wake' } },
+    designer: { keys: ['Up', 'Down', 'Left', 'Right', 'K', 'Esc'] },
+    review: { keys: ['Left', 'Right', 'Up', 'Down', 'Home', 'End', 'Esc'], hints: { Up: 'round', Down: 'round' } },
+    searching: { keys: ['Space'].concat(kDisplay, ['F1', 'F12']) },
+    main: { keys: ['Alt+A', 'X', 'N', 'B'].concat(kDisplay, ['F1', 'F2', 'F3', 'Shift+F3', 'F4', 'F5', 'F6', 'F12', 'Q']),
+            hints: { N: 'new' } },
+    mainPaused: { keys: ['A', 'Alt+A', 'X', 'N', 'B'].concat(kDisplay, ['F1', 'F2', 'F3', 'Shift+F3', 'F4', 'F5', 'F6',
+                                                                       'F12', 'Q']), hints: { N: 'new' } },
+    tenacians: { keys: ['Alt+A', 'X', 'Esc'].concat(kDisplay, ['F1', 'F5', 'Q']) },             // six pieces to place
+    tenaciansPaused: { keys: ['Alt+A', 'A', 'X', 'Esc'].concat(kDisplay, ['F1', 'F5', 'Q']) },
+    tenaciansDeal: { keys: ['N', 'Esc'].concat(kDisplay, ['F1', 'F2', 'F5', 'Q']), hints: { N: 'deal' } },
+    wedgoraWait: { keys: ['N', 'Esc'].concat(kDisplay, ['F1', 'F2', 'Q']), hints: { N: 'new round' } },
+    wedgoraTurn: { keys: ['K', 'N', 'X', 'Esc'].concat(kDisplay, ['F1', 'F2', 'Q']), hints: { N: 'concede' } },
+  };
+
+  // The play mode of a state, by the name the game gives it.
+  var kModes = null;
+  function modeName(st) {
+    kModes = kModes || UTF8ToString(Module._tessra_web_mode_names()).split(' ');
+    return kModes[(st >> 8) & 15];
   }
 
-  var pad = null, padButtons = {}, padState = -1, padQueued = false, typing = null;
+  // The state for the read under way, the play mode and the search; null
+  // while a command is at work between two reads.
+  function padState(st) {
+    var wait = kWait[st & 0xFF] || 'none', mode = modeName(st), search = (st >> 12) & 1;
+    if (wait !== 'none') return kStates[wait] ? wait : null;
+    if (!status.idle) return search ? 'searching' : null;  // a search, or a key at work
+    if (mode === 'puzzle') return search ? 'mainPaused' : 'main';
+    if (mode === 'survivalPlay') return search ? 'tenaciansPaused' : 'tenacians';
+    if (mode === 'survivalWait') return 'tenaciansDeal';
+    if (mode === 'twoPlayerWait') return 'wedgoraWait';
+    return 'wedgoraTurn';
+  }
+  // The review key, once a Wedgora round has been kept.
+  var kReviewFrom = { main: 1, mainPaused: 1, wedgoraWait: 1, wedgoraTurn: 1 };
+  function roundsKept() {
+    try {
+      return !!gameDir && FS.analyzePath(gameDir + '/WEDGORA.LOG').exists;
+    } catch (e) {
+      return false;
+    }
+  }
+  function stateKeys(name, kept) {
+    var keys = kStates[name].keys;
+    if (!kept || !kReviewFrom[name]) return keys;
+    var q = keys.indexOf('Q');
+    return keys.slice(0, q).concat(['Alt+R'], keys.slice(q));
+  }
+  function padKeys(st) {
+    var name = padState(st);
+    return name ? stateKeys(name, false) : null;
+  }
+
+  var pad = null, padButtons = {}, padHints = {}, padAt = -1, padQueued = false, typing = null;
   var kClickAfterLiftMs = 1000;  // a click this soon after a lift on the button is that lift's
 
   function typeKey(code, key, alt, shift) {
@@ -707,42 +868,45 @@ var TessraPage = (function () {
       var name = document.createElement('b');
       name.textContent = k[0];
       b.appendChild(name);
-      if (k[3]) {
-        var hint = document.createElement('small');
-        hint.textContent = k[3];
-        b.appendChild(hint);
-      }
-      // A lifted finger or button types at once: a phone may drop the click
-      // of a tap that follows a drag, and a click lands on whatever key the
-      // pad shows there by then. A click with no pointer behind it (a screen
-      // reader's) types too.
-      var press = -1, typedAt = -Infinity;
-      var typeIt = function () {
+      var hint = document.createElement('small');
+      hint.textContent = k[3];
+      b.appendChild(hint);
+      padHints[k[0]] = hint;
+      if (k[3]) b.setAttribute('aria-description', k[3]);
+      pressToType(b, function () {
         typeKey(k[1], keyText(k[0], k[1]), k[2] === 'a', k[2] === 's');
         refocus();
-      };
-      // The focus stays where the keys go: the picture, or the typing field.
-      b.addEventListener('pointerdown', function (e) {
-        e.preventDefault();
-        if (e.isPrimary && e.button === 0) press = e.pointerId;
-      });
-      b.addEventListener('mousedown', function (e) { e.preventDefault(); });
-      b.addEventListener('pointercancel', function () { press = -1; });
-      b.addEventListener('pointerup', function (e) {
-        if (e.pointerId !== press) return;
-        press = -1;
-        typedAt = performance.now();
-        typeIt();
-      });
-      b.addEventListener('click', function (e) {
-        if (e.detail !== 0 || performance.now() - typedAt < kClickAfterLiftMs) return;
-        typeIt();
       });
       pad.appendChild(b);
       padButtons[k[0]] = b;
     });
     typing = document.getElementById('typing');
     if (typing) listenToTyping();
+  }
+
+  // A lifted finger or button types at once: a phone may drop the click of a
+  // tap that follows a drag, and a click lands on whatever key the pad shows
+  // there by then. A click with no pointer behind it (a screen reader's)
+  // types too. The focus stays where the keys go: the picture, or the
+  // typing field.
+  function pressToType(b, typeIt) {
+    var press = -1, typedAt = -Infinity;
+    b.addEventListener('pointerdown', function (e) {
+      e.preventDefault();
+      if (e.isPrimary && e.button === 0) press = e.pointerId;
+    });
+    b.addEventListener('mousedown', function (e) { e.preventDefault(); });
+    b.addEventListener('pointercancel', function () { press = -1; });
+    b.addEventListener('pointerup', function (e) {
+      if (e.pointerId !== press) return;
+      press = -1;
+      typedAt = performance.now();
+      typeIt();
+    });
+    b.addEventListener('click', function (e) {
+      if (e.detail !== 0 || performance.now() - typedAt < kClickAfterLiftMs) return;
+      typeIt();
+    });
   }
 
   function padSoon() {
@@ -757,19 +921,65 @@ var TessraPage = (function () {
 
   function updatePad() {
     if (!pad || !Module.calledRun) return;
-    var st = status.ended !== null ? -2 : (Module._tessra_web_state() | (status.idle ? 1 << 16 : 0));
-    if (st === padState) return;
-    var show = st === -2 ? [] : padKeys(st & 0xFFFF);
+    var kept = roundsKept();
+    var st = status.ended !== null ? -2 : (Module._tessra_web_state() | (status.idle ? 1 << 16 : 0) |
+                                           (kept ? 1 << 17 : 0));
+    if (st === padAt) return;
+    showSkip(st !== -2 && (st & kAnimating) !== 0 && lessMotion !== null && lessMotion.matches);
+    updatePieces(st);
+    var name = st === -2 ? null : padState(st & 0x3FFF);
+    var show = st === -2 ? [] : name ? stateKeys(name, kept) : null;
     if (!show) return;  // a command at work: its keys stay until it waits again
-    padState = st;
+    padAt = st;
     status.pad = show;
-    Object.keys(padButtons).forEach(function (name) {
-      padButtons[name].hidden = show.indexOf(name) < 0;
+    status.padState = name;
+    var hints = (name && kStates[name].hints) || {};
+    kKeys.forEach(function (k) {
+      var b = padButtons[k[0]];
+      b.hidden = show.indexOf(k[0]) < 0;
+      var hint = hints[k[0]] || k[3];
+      if (padHints[k[0]].textContent !== hint) {
+        padHints[k[0]].textContent = hint;
+        if (hint) b.setAttribute('aria-description', hint);
+        else b.removeAttribute('aria-description');
+      }
     });
     // The shown ones in the order of the state's list.
     show.forEach(function (name) { pad.appendChild(padButtons[name]); });
     var wait = st === -2 ? 'none' : kWait[st & 0xFF];
+    var message = document.getElementById('line-message');
+    if (message) message.classList.toggle('asking', wait === 'yesNo' || wait === 'quitAgain' || wait === 'escAgain');
     startTyping(wait === 'name' || wait === 'number' ? wait : null);
+  }
+
+  // --- The strip's pieces as buttons, on a touch screen ---
+  // A slot of the strip is a small target for a finger; each button types
+  // the piece's key, as a tap on its slot does, whenever the strip takes taps.
+  var kPieceKeys = [['1', 'Digit1'], ['2', 'Digit2'], ['3', 'Digit3'], ['4', 'Digit4'], ['5', 'Digit5'],
+                    ['6', 'Digit6'], ['7', 'Digit7'], ['8', 'Digit8'], ['9', 'Digit9'], ['0', 'Digit0'],
+                    ['-', 'Minus'], ['=', 'Equal']];
+  var kStripTaps = 1 << 15;
+  var pieces = null;
+  function buildPieces() {
+    pieces = document.getElementById('pieces');
+    if (!pieces) return;
+    kPieceKeys.forEach(function (k, i) {
+      var b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = k[0];
+      b.setAttribute('aria-label', 'Piece ' + (i + 1));
+      pressToType(b, function () {
+        typeKey(k[1], k[0]);
+        refocus();
+      });
+      pieces.appendChild(b);
+    });
+  }
+  function updatePieces(st) {
+    if (!pieces) return;
+    var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    var on = touch && st !== -2 && (st & kStripTaps) !== 0 && (kWait[st & 0xFF] || 'none') === 'none';
+    pieces.classList.toggle('shown', on);
   }
 
   // --- Typing on a phone: a field that brings up its keyboard ---
@@ -824,7 +1034,7 @@ var TessraPage = (function () {
   window.addEventListener('beforeunload', function (e) {
     if (status.ended !== null || !Module.calledRun || !Module._tessra_web_state) return;
     var st = Module._tessra_web_state();
-    if (((st >> 8) & 15) === 0 && !((st >> 13) & 1)) return;
+    if (modeName(st) === 'puzzle' && !((st >> 13) & 1)) return;
     e.preventDefault();
     e.returnValue = '';
   });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options are read before anything opens a window, so --help and
 // --version work on a machine without a display.
 #include "launch/command_line.h"
@@ -66,6 +67,7 @@ std::string HelpText() {
            "  < >, C, H, V, M, P  cell size, colour, hatching, shimmer, sound, palette\n"
            "  F1 help  F2 solutions  F3 Wedgora  F4 Tenacians  F5 records  F6 saver\n"
            "  Shift+F3            Wedgora against the computer (levels 1..4)\n"
+           "  Alt+R               review the Wedgora rounds kept\n"
            "  Q Q                 quit\n"
            "  Alt+Enter           full screen\n";
 }

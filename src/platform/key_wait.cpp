@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/key_wait.h"
 
 namespace tessra {
@@ -22,6 +23,7 @@ const char* KeyWaitName(KeyWait wait) {
         case KeyWait::kAnyKey: return "anyKey";
         case KeyWait::kDesigner: return "designer";
         case KeyWait::kSaver: return "saver";
+        case KeyWait::kReview: return "review";
     }
     return "?";
 }

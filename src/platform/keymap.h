@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PC keyboard codes from physical key positions (USB HID usage IDs, which
 // is what SDL's scancodes are), as a US keyboard delivers them under DOS.
 #pragma once
@@ -16,6 +17,9 @@ enum class KeyAction {
 };
 
 KeyAction TranslateKey(int usage, unsigned mods, KeyStroke* key);
+
+// The place of the US key that types `c`, plain or with Shift; 0 for none.
+int UsageOfAscii(int c);
 
 // A few usage IDs the back end and the tests name.
 constexpr int kUsageA = 4, kUsageC = 6, kUsage1 = 30, kUsageEnter = 40, kUsageEsc = 41;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading text back from the framebuffer: the 8x8 font's glyphs are matched
 // column by column at any x offset, whatever their colour.
 #include "platform/screen_text.h"
@@ -113,12 +114,12 @@ public:
         }
     }
 
-    BandRead Read() const {
+    BandRead Read(int x0 = 0, int x1 = kScreenW - 1) const {
         BandRead out;
         const auto& index = GlyphIndex();
-        int firstX = -1, prevEnd = 0;
-        int x = 0;
-        while (x < kScreenW) {
+        int firstX = -1, prevEnd = x0;
+        int x = x0;
+        while (x <= x1) {
             if (mask_[x] == 0 && !bad_[x]) {
                 ++x;
                 continue;
@@ -130,6 +131,7 @@ public:
             for (int f = 0; f < 8; ++f) {
                 int cell = x - f * s_;
                 if (cell < prevEnd || cell < 0) break;
+                if (cell + 8 * s_ - 1 > x1) continue;
                 // A cell is tried from up to eight first columns: once is enough.
                 if (tried_[cell] == 0) {
                     char found = 0;
@@ -232,9 +234,14 @@ std::string TrimRight(std::string s) {
 
 }  // namespace
 
-std::string ReadTextLine(int y) {
+std::string ReadTextLine(int y) { return ReadTextLine(y, 0, kScreenW - 1); }
+
+std::string ReadTextLine(int y, int x0, int x1) {
     if (y < 0 || y + 8 > kScreenH) return {};
-    return TrimRight(Band(y, 1).Read().text);
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, kScreenW - 1);
+    if (x1 - x0 < 7) return {};
+    return TrimRight(Band(y, 1).Read(x0, x1).text);
 }
 
 std::string ReadScreenText() {

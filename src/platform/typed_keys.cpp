@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/typed_keys.h"
 
 namespace tessra::platform {
@@ -20,10 +21,11 @@ constexpr PcChar kPcChars[] = {
     {0xB0, 0xF8}, {0xB7, 0xFA}, {0xB2, 0xFD}, {0xA0, 0xFF},
 };
 
-constexpr int kUsageDigit1 = 30, kUsageSpace = 44;
+constexpr int kUsageDigit1 = 30, kUsageEqual = 46;
 
-// The digit row and the keys that are the same on every layout.
-bool KeepsItsPlace(int usage) { return usage >= kUsageDigit1 && usage <= kUsageSpace; }
+// The pieces' row (1 to 0 and the two keys after it) and Enter, Esc,
+// Backspace, Tab and Space between them: the same on every layout.
+bool KeepsItsPlace(int usage) { return usage >= kUsageDigit1 && usage <= kUsageEqual; }
 
 KeyAction Typed(int code, int usage, KeyStroke* key) {
     KeyStroke plain{};
@@ -41,6 +43,22 @@ int PcCode(char32_t ch) {
     for (const PcChar& c : kPcChars)
         if (c.ch == ch) return c.code;
     return 0;
+}
+
+char32_t CharOfPc(unsigned char code) {
+    if (code >= 0x20 && code < 0x7F) return code;
+    switch (code) {
+        case 0x01: return 0x263A;  // the faces
+        case 0x02: return 0x263B;
+        case 0x18: return 0x2191;  // the arrows
+        case 0x19: return 0x2193;
+        case 0x1A: return 0x2192;
+        case 0x1B: return 0x2190;
+        default: break;
+    }
+    for (const PcChar& c : kPcChars)
+        if (c.code == code) return c.ch;
+    return 0xFFFD;
 }
 
 const char* NextCharacter(const char* s, char32_t* ch) {
@@ -73,7 +91,14 @@ KeyAction TranslateTypedKey(int usage, unsigned mods, char32_t ch, bool altGr, K
         if (code == 0) return KeyAction::kNone;
         return Typed(code, usage, key);
     }
-    if ((mods & (kModCtrl | kModAlt)) || code == 0 || KeepsItsPlace(usage)) return TranslateKey(usage, mods, key);
+    if (code == 0 || KeepsItsPlace(usage)) return TranslateKey(usage, mods, key);
+    // Alt with a key is the key the layout prints: Alt+A starts the search
+    // wherever the A is. Ctrl keeps the place (Ctrl+keypad removes by place).
+    if (mods & kModAlt) {
+        const int printed = UsageOfAscii(code);
+        return TranslateKey(printed ? printed : usage, mods, key);
+    }
+    if (mods & kModCtrl) return TranslateKey(usage, mods, key);
     return Typed(code, usage, key);
 }
 
@@ -81,7 +106,11 @@ KeyAction TranslateWindowKey(int scancode, int keycode, unsigned mods, bool righ
                              KeyStroke* key) {
     const bool ownLetter = static_cast<char32_t>(keycode) == text ||
                            (keycode >= 'a' && keycode <= 'z' && static_cast<char32_t>(keycode - 32) == text);
-    return TranslateTypedKey(scancode, mods, text, rightAlt && text != 0 && !ownLetter, key);
+    const bool altGr = rightAlt && text != 0 && !ownLetter;
+    // With Alt a key often types no text; its keycode is what the layout prints on it.
+    const bool printable = keycode > ' ' && keycode < 0x7F;
+    if ((mods & kModAlt) && !altGr && printable) text = static_cast<char32_t>(keycode);
+    return TranslateTypedKey(scancode, mods, text, altGr, key);
 }
 
 }  // namespace tessra::platform

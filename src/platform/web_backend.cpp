@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in a web page: the canvas shows the picture, keys come from the
 // page's key events, the speaker is a Web Audio oscillator. The browser runs
 // the program only while it waits (Asyncify unwinds it to the event loop), so
@@ -9,12 +10,14 @@
 #include <deque>
 #include <string>
 
+#include "platform/animation.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/internal.h"
 #include "platform/keymap.h"
 #include "platform/pointer.h"
 #include "platform/screen_text.h"
+#include "platform/screen_words.h"
 #include "platform/typed_keys.h"
 #include "platform/web_backend.h"
 #include "platform/web_keys.h"
@@ -103,6 +106,7 @@ public:
     void IdleEnds() override { JsIdle(0); }
 
     void Delay(unsigned ms) override {
+        if (AnimationSkipped()) return;  // the next wait for a key shows where it ended
         PresentIfChanged();
         JsSleep(ms);
         Yielded();
@@ -110,6 +114,7 @@ public:
 
     // At most one redraw per display frame, each one shown.
     void Present() override {
+        if (AnimationSkipped()) return;
         JsNextFrame();
         Yielded();
         PresentNow();
@@ -240,6 +245,24 @@ EMSCRIPTEN_KEEPALIVE int tessra_web_pointer(int kind, int button, int x, int y, 
     e.notches = notches;
     return tessra::web->Pointer(e);
 }
+
+// The words of the screen for the page's own text: one "part\ttext" line
+// per row (platform/screen_words.h).
+EMSCRIPTEN_KEEPALIVE const char* tessra_web_words() {
+    static std::string text;
+    text = tessra::ScreenWords();
+    return text.c_str();
+}
+
+// The board in a few words, for the picture's description.
+EMSCRIPTEN_KEEPALIVE const char* tessra_web_summary() {
+    static std::string text;
+    text = tessra::BoardSummary();
+    return text.c_str();
+}
+
+// The player asked for less motion and tapped: the animation under way ends at once.
+EMSCRIPTEN_KEEPALIVE void tessra_web_skip_animation() { tessra::SkipAnimation(); }
 
 // For the page's tests: the text on the screen, read from the picture.
 EMSCRIPTEN_KEEPALIVE const char* tessra_web_screen_text() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checker's board, its plain search and the replay of a proof. Only the
 // game's own definitions are read: the pieces' shapes, the catalogue's sizes
 // and its holes, which the proof's move names refer to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The proof checker: a board, moves and a search of its own, written from
 // the rules and the pieces' shapes alone, so that a fault of the engine or
 // the solver cannot hide in a proof it checks. It shares nothing with them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing proofs, and the solver's way into the checker (which
 // reads only the moves' names: see check.h).
 #include "wedgora/proof.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Proof files: what a solve settled, in a form that a separate check can
 // replay. Text, one fact a line, moves in the placement stack's form:
 //

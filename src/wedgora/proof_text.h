@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The proof file's text line by line, for the solver's reader and the
 // checker's alike; each reads the moves in it for itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game as `cmake --install` lays it out under a fresh prefix: where each
 // file goes, that the desktop files pass their validators, and that the
 // installed game seeds the player's folder and plays there.
@@ -216,6 +217,37 @@ TEST_F(InstallTree, TheInstalledGameSeedsThePlayersFolderAndPlaysThere) {
     xdg.set.push_back({"XDG_DATA_HOME", home + "/xdg"});
     RunChild(At("games/tessra").string(), xdg);
     EXPECT_TRUE(fs::exists(home + "/xdg/tessra/6X10.SOL"));
+}
+
+// The book is found from where the program lies, not from the build that
+// made it: a program copied into the installed tree's games folder and
+// started in an empty folder opens from the tree's own book (nothing else
+// is there to find), and the installed game holds neither the source's nor
+// the build's folder.
+TEST_F(InstallTree, AnInstalledProgramFindsTheShippedBookBesideItself) {
+    const std::string runner = At("games/tessra-headless").string();
+    fs::copy_file(TESSRA_HEADLESS_BIN, runner, fs::copy_options::overwrite_existing);
+    const std::string dir = testing::FreshFolder("installed-book");
+    std::ofstream(dir + "/script.keys") << "<ext:0x56> A N N <Enter> 4 <Enter> K <dump:after>\n";
+    ChildOptions o;
+    o.args = {dir + "/script.keys", "--out", dir};
+    o.dir = dir;
+    const ChildResult run = RunChild(runner, o, 120);
+    fs::remove(runner);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_FALSE(fs::exists(dir + "/wedgora.book"));
+    const std::string dump = Read(dir + "/after.txt");
+    EXPECT_NE(dump.find("\nprogA h:1:3:4"), std::string::npos) << "the book's proven first move\n" << dump;
+
+    // (A build with debugging information or sanitizers names its sources
+    // for them; the package's own check looks at the stripped game.)
+#ifndef __SANITIZE_ADDRESS__
+    if (std::string(TESSRA_BUILD_TYPE) == "Release") {
+        const std::string game = Read(At("games/tessra"));
+        EXPECT_EQ(game.find(TESSRA_SOURCE_DIR "/"), std::string::npos) << "the source's folder is in the game";
+        EXPECT_EQ(game.find(TESSRA_BUILD_DIR "/"), std::string::npos) << "the build's folder is in the game";
+    }
+#endif
 }
 
 }  // namespace

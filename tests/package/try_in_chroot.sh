@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a tessra .deb with apt into a Debian chroot, plays the part of a
 # player there and removes the package again: the player's files must stay.
 # Needs root and a chroot made by, for example,
@@ -23,7 +24,8 @@ in_chroot "rm -rf /home/player/.local/share/tessra"
 # folder is seeded and the game's own error line is all it prints.
 out=$(in_chroot "su - player -c 'tessra --version; tessra 2>&1; echo status \$?'" || true)
 echo "$out"
-grep -qx "tessra $(dpkg-deb -f "$deb" Version)" <<<"$out" || fail "no version"
+version=$(dpkg-deb -f "$deb" Version)
+grep -qx "tessra ${version%-*}" <<<"$out" || fail "no version"
 grep -qx 'status 1' <<<"$out" || fail "the game did not end with 1 without a display"
 grep -q 'XDG_RUNTIME_DIR' <<<"$out" && fail "library noise before the graphics error"
 for f in "$chroot_dir"/usr/share/games/tessra/*.SOL; do

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keys as SDL reports them from German and French keyboards:
 // key events, each followed by the text it typed (or none), read back by the
 // game's own getch through the real SDL back end.
@@ -59,6 +60,27 @@ void Push(const Press& p) {
     _exit(0);
 }
 
+// The codes getch gives for the presses (and a text of no key), through the
+// window in a child of its own; empty when no window opened there.
+std::vector<int> TypedInWindow(const std::vector<Press>& presses, const char* alone, int codes, bool* skipped) {
+    int fds[2];
+    *skipped = false;
+    if (::pipe(fds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid < 0) return {};
+    if (pid == 0) TypeInChild(presses, alone, codes, fds[1]);
+    ::close(fds[1]);
+    std::vector<int> got;
+    unsigned char c;
+    while (::read(fds[0], &c, 1) == 1) got.push_back(c);
+    ::close(fds[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) *skipped = true;
+    else EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return got;
+}
+
 TEST(SdlKeys, GermanAndFrenchKeysReachTheGameAsPrinted) {
     const std::vector<Press> presses = {
         {SDL_SCANCODE_Z, SDLK_y, KMOD_NONE, "y"},                   // de: the printed Y
@@ -71,24 +93,35 @@ TEST(SdlKeys, GermanAndFrenchKeysReachTheGameAsPrinted) {
         {SDL_SCANCODE_A, SDLK_q, KMOD_NONE, "q"},                   // fr: the printed Q
         {SDL_SCANCODE_SEMICOLON, SDLK_m, KMOD_NONE, "m"},           // fr: the printed M
         {SDL_SCANCODE_1, SDLK_AMPERSAND, KMOD_NONE, "&"},           // fr: the digit row selects
-        {SDL_SCANCODE_Q, SDLK_a, KMOD_LALT, nullptr},               // fr: Alt keeps the place: Alt+Q
+        {SDL_SCANCODE_Q, SDLK_a, KMOD_LALT, nullptr},               // fr: Alt+ the printed A
         {SDL_SCANCODE_F1, SDLK_F1, KMOD_NONE, nullptr},
     };
-    const std::vector<int> want = {'y', '-', '>', '&', '=', 0x82, '@', 'q', 'm', '1', 0, 0x10, 0, 0x3B, 0x84};
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) TypeInChild(presses, "\xC3\xA4", static_cast<int>(want.size()), fds[1]);
-    ::close(fds[1]);
-    std::vector<int> got;
-    unsigned char c;
-    while (::read(fds[0], &c, 1) == 1) got.push_back(c);
-    ::close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "no offscreen SDL video driver";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::vector<int> want = {'y', '-', '>', '&', '=', 0x82, '@', 'q', 'm', '1', 0, 0x1E, 0, 0x3B, 0x84};
+    bool skipped = false;
+    const std::vector<int> got = TypedInWindow(presses, "\xC3\xA4", static_cast<int>(want.size()), &skipped);
+    if (skipped) GTEST_SKIP() << "no offscreen SDL video driver";
+    EXPECT_EQ(got, want);
+}
+
+// Pieces 11 and 12 on the keys right of 0, and Alt+ the printed letter, on
+// French, German and US keyboards.
+TEST(SdlKeys, ThePiecesRowAndAltFollowThePrintedKeys) {
+    const std::vector<Press> presses = {
+        {SDL_SCANCODE_MINUS, SDLK_RIGHTPAREN, KMOD_NONE, ")"},      // fr: piece 11
+        {SDL_SCANCODE_MINUS, SDLK_RIGHTPAREN, KMOD_LSHIFT, "\xC2\xB0"},  // fr: Shift removes it
+        {SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_NONE, "="},         // fr: piece 12
+        {SDL_SCANCODE_Q, SDLK_a, KMOD_LALT, "a"},                   // fr: Alt+A, text or not
+        {SDL_SCANCODE_A, SDLK_q, KMOD_LALT, nullptr},               // fr: Alt+Q
+        {SDL_SCANCODE_MINUS, 0xDF, KMOD_NONE, "\xC3\x9F"},          // de: "ß" is piece 11
+        {SDL_SCANCODE_Z, SDLK_y, KMOD_LALT, "y"},                   // de: Alt+Y
+        {SDL_SCANCODE_A, SDLK_a, KMOD_LALT, nullptr},               // us: Alt+A
+        {SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_NONE, "-"},           // us: piece 11
+        {SDL_SCANCODE_A, SDLK_a, KMOD_RALT, "a"},                   // us: right Alt is Alt
+    };
+    const std::vector<int> want = {'-', '_', '=', 0, 0x1E, 0, 0x10, '-', 0, 0x15, 0, 0x1E, '-', 0, 0x1E, 'x'};
+    bool skipped = false;
+    const std::vector<int> got = TypedInWindow(presses, "x", static_cast<int>(want.size()), &skipped);
+    if (skipped) GTEST_SKIP() << "no offscreen SDL video driver";
     EXPECT_EQ(got, want);
 }
 

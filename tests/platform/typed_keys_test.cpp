@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys as German and French keyboards type them, in the page (key names and
 // characters as a browser reports them) and in the window (SDL scancodes,
 // keycodes and text input as SDL reports them).
@@ -60,7 +61,6 @@ TEST(TypedKeys, GermanAndFrenchKeysInThePage) {
         {"de", "Backslash", U'#', 0, false, {'#', 0}},
         {"de", "NumpadDecimal", U',', 0, false, {',', 0}},
         // Letters of its own give their PC codes; no game key takes them.
-        {"de", "Minus", U'ß', 0, false, {0xE1, 0}},
         {"de", "Semicolon", U'ö', 0, false, {0x94, 0}},
         {"de", "BracketLeft", U'Ü', S, false, {0x9A, 0}},
         // The digit row is the pieces' row, plain and with Shift.
@@ -68,6 +68,9 @@ TEST(TypedKeys, GermanAndFrenchKeysInThePage) {
         {"de", "Digit2", U'"', S, false, {'@', 0}},
         {"de", "Digit7", U'/', S, false, {'&', 0}},
         {"de", "Digit0", U'=', S, false, {')', 0}},
+        // So are the two keys right of 0: "ß" is piece 11 there, Shift with it removes it.
+        {"de", "Minus", U'ß', 0, false, {'-', 0}},
+        {"de", "Minus", U'?', S, false, {'_', 0}},
         // A dead key types nothing yet: it keeps its place (the row's "=").
         {"de", "Equal", 0, 0, false, {'=', 0}},
         {"de", "Equal", 0, S, false, {'+', 0}},
@@ -77,10 +80,14 @@ TEST(TypedKeys, GermanAndFrenchKeysInThePage) {
         {"de", "KeyQ", U'@', 0, true, {'@', 0}},
         {"de", "Digit8", U'[', C | A, true, {'[', 0}},
         {"de", "KeyE", U'€', C | A, true, {kNothing, 0}},
-        // Alt and Ctrl keep the place.
-        {"de", "KeyZ", U'y', A, false, {0, 0x2C}},  // printed Y, Alt+Z by place
+        // Alt follows the printed letter; Ctrl keeps the place.
+        {"de", "KeyZ", U'y', A, false, {0, 0x15}},  // printed Y: Alt+Y
+        {"de", "KeyY", U'z', A, false, {0, 0x2C}},
         {"de", "KeyA", U'a', A, false, {0, 0x1E}},
         {"de", "KeyY", U'z', C, false, {25, 0}},
+        {"de", "IntlBackslash", U'<', A, false, {0, 0x33}},  // Alt+< zooms to the least
+        {"de", "IntlBackslash", U'>', A | S, false, {0, 0x34}},
+        {"de", "Minus", U'ß', A, false, {0, 0x82}},         // the row keeps its place with Alt too
 
         {"fr", "KeyA", U'q', 0, false, {'q', 0}},
         {"fr", "KeyQ", U'a', 0, false, {'a', 0}},
@@ -91,8 +98,8 @@ TEST(TypedKeys, GermanAndFrenchKeysInThePage) {
         {"fr", "Slash", U'!', 0, false, {'!', 0}},
         {"fr", "Equal", U'=', 0, false, {'=', 0}},
         {"fr", "Equal", U'+', S, false, {'+', 0}},
-        {"fr", "Minus", U')', 0, false, {')', 0}},
-        {"fr", "Minus", U'°', S, false, {0xF8, 0}},
+        {"fr", "Minus", U')', 0, false, {'-', 0}},  // piece 11
+        {"fr", "Minus", U'°', S, false, {'_', 0}},  // and Shift removes it
         {"fr", "Quote", U'ù', 0, false, {0x97, 0}},
         {"fr", "Backquote", U'²', 0, false, {0xFD, 0}},
         // Digits need Shift here; the row still selects plain, removes shifted.
@@ -104,7 +111,15 @@ TEST(TypedKeys, GermanAndFrenchKeysInThePage) {
         {"fr", "NumpadSubtract", U'-', 0, false, {'-', 0}},
         {"fr", "BracketLeft", 0, 0, false, {'[', 0}},          // dead circumflex
         {"fr", "KeyE", U'ê', 0, false, {0x88, 0}},             // the next key types the accented letter
-        {"fr", "KeyQ", U'a', A, false, {0, 0x10}},             // Alt+A is where A sits on a US keyboard
+        {"fr", "KeyQ", U'a', A, false, {0, 0x1E}},             // Alt+A is the printed A
+        {"fr", "KeyA", U'q', A, false, {0, 0x10}},
+        {"fr", "KeyQ", U'A', A | S, false, {0, 0x1E}},
+        {"fr", "Semicolon", U'm', A, false, {0, 0x32}},
+        {"fr", "KeyW", U'z', A, false, {0, 0x2C}},
+        {"fr", "KeyZ", U'w', A, false, {0, 0x11}},             // Alt+W slows down
+        {"fr", "Digit1", U'&', A, false, {0, 0x78}},
+        {"mac", "KeyA", U'å', A, false, {0, 0x1E}},            // Option's own letter: the place
+        {"ru", "KeyF", U'а', A, false, {0, 0x21}},             // Cyrillic: the place
         {"fr", "KeyQ", U'a', C, false, {17, 0}},
         {"fr", "KeyC", U'c', C, false, {kNothing, 0}},          // the break, below
         // Names are names: the place.
@@ -142,7 +157,7 @@ TEST(TypedKeys, GermanAndFrenchKeysInTheWindow) {
         {"de", 29, 'y', S, false, "Y", {'Y', 0}},
         {"de", 28, 'z', 0, false, "z", {'z', 0}},           // SDL_SCANCODE_Y, SDLK_z
         {"de", 56, '-', 0, false, "-", {'-', 0}},           // SDL_SCANCODE_SLASH
-        {"de", 45, 0xDF, 0, false, "\xC3\x9F", {0xE1, 0}},  // SDL_SCANCODE_MINUS, ß
+        {"de", 45, 0xDF, 0, false, "\xC3\x9F", {'-', 0}},   // SDL_SCANCODE_MINUS, ß: piece 11
         {"de", 100, '<', S, false, ">", {'>', 0}},          // SDL_SCANCODE_NONUSBACKSLASH
         {"de", 55, '.', S, false, ":", {':', 0}},
         {"de", 36, '7', S, false, "/", {'&', 0}},           // Shift+7 removes piece 7
@@ -150,13 +165,20 @@ TEST(TypedKeys, GermanAndFrenchKeysInTheWindow) {
         {"de", 20, 'q', C | A, true, "@", {'@', 0}},        // AltGr+Q on Windows (LCtrl+RAlt)
         {"de", 20, 'q', A, true, "@", {'@', 0}},            // AltGr+Q under X11
         {"de", 8, 'e', C | A, true, "\xE2\x82\xAC", {kNothing, 0}},  // €
-        {"de", 29, 'y', A, false, "y", {0, 0x2C}},          // left Alt: the place, whatever text X11 adds
+        {"de", 29, 'y', A, false, "y", {0, 0x15}},          // left Alt: the printed Y
+        {"de", 29, 'y', A, false, "", {0, 0x15}},           // and so without text
+        {"de", 28, 'z', A, false, "", {0, 0x2C}},
         {"us", 4, 'a', A, true, "a", {0, 0x1E}},            // right Alt of a US keyboard is Alt
         {"us", 4, 'a', A | S, true, "A", {0, 0x1E}},
 
         {"fr", 4, 'q', 0, false, "q", {'q', 0}},            // SDL_SCANCODE_A, SDLK_q
         {"fr", 20, 'a', 0, false, "a", {'a', 0}},
-        {"fr", 20, 'a', A, false, "", {0, 0x10}},
+        {"fr", 20, 'a', A, false, "", {0, 0x1E}},           // Alt+A: the printed A
+        {"fr", 4, 'q', A, false, "", {0, 0x10}},
+        {"fr", 45, ')', 0, false, ")", {'-', 0}},           // SDL_SCANCODE_MINUS: piece 11
+        {"fr", 45, ')', S, false, "\xC2\xB0", {'_', 0}},
+        {"fr", 46, '=', 0, false, "=", {'=', 0}},           // piece 12
+        {"us", 4, 'a', A, false, "", {0, 0x1E}},
         {"fr", 51, 'm', 0, false, "m", {'m', 0}},           // SDL_SCANCODE_SEMICOLON, SDLK_m
         {"fr", 16, ',', 0, false, ",", {',', 0}},           // SDL_SCANCODE_M
         {"fr", 54, ';', S, false, ".", {'.', 0}},

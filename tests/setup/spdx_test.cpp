@@ -108,8 +108,11 @@ TEST(SpdxScript, EachSourceFileGetsTheLineInItsOwnForm) {
     // Once is enough: a second run changes nothing, and the check passes.
     std::tie(status, out) = Spdx(root, "");
     EXPECT_EQ(status, 0) << out;
-    for (const auto& k : cases)
-        if (k.after) EXPECT_EQ(Read(root / k.path), k.after) << k.path << ": changed by the second run";
+    for (const auto& k : cases) {
+        if (k.after) {
+            EXPECT_EQ(Read(root / k.path), k.after) << k.path << ": changed by the second run";
+        }
+    }
     std::tie(status, out) = Spdx(root, "--check");
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "");

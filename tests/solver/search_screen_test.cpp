@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search as the player sees it: the real program, driven by keys.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "support/dump_check.h"
 #include "support/run_script.h"
 
 namespace tessra {
@@ -58,6 +60,42 @@ TEST(SearchOnScreen, APausedSearchKeepsItsCountersOnScreen) {
     const std::string counters = run.ScreenLine("paused", 470);
     EXPECT_FALSE(counters.empty());
     EXPECT_NE(run.Board("paused"), kFirst6x10);
+}
+
+// A key that stops the search as it starts over, the stack run empty: the
+// piece given up last is back in the pool, so none is in hand, and the keys
+// that move a piece say so instead of stamping that one on the board.
+TEST(SearchOnScreen, StoppedAsItStartsOverItLeavesNoPieceInHand) {
+    const struct {
+        const char* name;
+        const char* design;  // a board without a solution
+        int poll;
+    } boards[] = {
+        // Two holes shut in the top-left cell: no piece fits anywhere.
+        {"NoFitAnywhere", "B 8 <Up> <Up> <Up> <Left> <Left> K <Up> <Up> <Left> <Left> <Left> <Left> <Esc>", 2},
+        // Pieces fit for a while and are all taken off again.
+        {"AllTakenOffAgain", "B 7 K <Left> K <Left> <Esc>", 100},
+    };
+    for (const auto& b : boards) {
+        SCOPED_TRACE(b.name);
+        const auto run = RunScript(std::string(b.design) + " <Alt+A> <poll:" + std::to_string(b.poll) +
+                                   "> <Space> <dump:stopped> <Left> <dump:slid> D <dump:spun> F <dump:flipped>");
+        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_EQ(run.Value("stopped", "progCt"), "0");
+        ASSERT_EQ(run.Value("stopped", "inAuto"), "1");
+        EXPECT_EQ(run.Value("stopped", "Man"), ".");
+        EXPECT_EQ(testing::DumpFault(run, "stopped"), "");
+        for (const char* dump : {"slid", "spun", "flipped"}) {
+            SCOPED_TRACE(dump);
+            EXPECT_EQ(testing::DumpFault(run, dump), "");
+            EXPECT_EQ(run.Board(dump), run.Board("stopped")) << "a piece was stamped on the board";
+            EXPECT_EQ(run.Value(dump, "progCt"), "0");
+            EXPECT_EQ(run.Value(dump, "inAuto"), "0") << "the search ends all the same";
+        }
+        EXPECT_EQ(run.ScreenLine("slid", 403).rfind("Select a piece first", 0), 0u) << run.ScreenLine("slid", 403);
+        EXPECT_EQ(run.ScreenLine("flipped", 403).rfind("What you see is what you get", 0), 0u)
+            << run.ScreenLine("flipped", 403);
+    }
 }
 
 }  // namespace

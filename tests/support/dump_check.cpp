@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/dump_check.h"
 
 #include <cstdlib>
@@ -5,6 +6,7 @@
 #include <sstream>
 
 #include "manual/consistency.h"
+#include "manual/holes.h"
 #include "model/grid.h"
 #include "model/settings.h"
 #include "solutions/record.h"
@@ -20,13 +22,18 @@ struct SavedState {
     char status[14];
     int ct, rows, cols, rot, rf, cf, auto_, mode;
     char man;
+    int holeR[kHoleSlots], holeC[kHoleSlots];
     SavedState() {
+        std::memcpy(holeR, r, sizeof holeR);
+        std::memcpy(holeC, c, sizeof holeC);
         std::memcpy(store, gridStore, sizeof store);
         std::memcpy(stack, progA, sizeof stack);
         std::memcpy(status, nxManA, sizeof status);
         ct = progCt, rows = rm, cols = cm, rot = Rot, rf = Rf, cf = Cf, auto_ = inAuto, mode = zF, man = Man;
     }
     ~SavedState() {
+        std::memcpy(r, holeR, sizeof holeR);
+        std::memcpy(c, holeC, sizeof holeC);
         std::memcpy(gridStore, store, sizeof store);
         std::memcpy(progA, stack, sizeof stack);
         std::memcpy(nxManA, status, sizeof status);
@@ -65,6 +72,13 @@ std::string DumpFault(const ScriptResult& run, const std::string& dump) {
         progA[progCt + 2] = PositionByte(rf, cf);
         progCt += 3;
     }
+    // The holes as the designer left them (a dump without them has the
+    // board's first ones).
+    std::istringstream holes(run.Value(dump, "holes"));
+    int k = HoleFirst();
+    for (std::string h; holes >> h && k <= HoleLast(); ++k)
+        if (std::sscanf(h.c_str(), "%d,%d", &r[k], &c[k]) != 2) return "hole '" + h + "' in " + dump;
+
     const std::string status = run.Value(dump, "nxManA");
     if (status.size() != 12) return "nxManA in " + dump;
     std::memcpy(nxManA, status.data(), 12);

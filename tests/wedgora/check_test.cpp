@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checker's own board, its table of settled positions and its sampled
 // check, against the engine's board and the stored proofs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessra-bench --wedgora-value: a position from outside, by board name and
 // placements as the runner's dump writes them.
 #include <gtest/gtest.h>
