@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The checker's board, its plain search and the replay of a proof. Only the
-// game's own definitions are read: the pieces' shapes, the catalogue's sizes
-// and its holes, which the proof's move names refer to.
+// The checker's board, its plain search and the replay of a proof. Of the
+// game it reads only the pieces' shapes, which the proof's move names refer
+// to; the boards and their holes it keeps itself.
 #include "wedgora/check.h"
 
 #include <algorithm>
@@ -14,16 +14,38 @@
 #include <string>
 #include <thread>
 
-#include "manual/holes.h"
 #include "wedgora/proof_text.h"
 #include "model/pieces.h"
-#include "shell/catalogue.h"
 
 namespace tessra::wcheck {
 
 Board checkBoard;
 
 namespace {
+
+// The catalogue's boards and their initial holes, the checker's own copy: a
+// proof names its board, and a hole list that differed from the game's
+// would make its moves' names fail to read.
+struct Sheet {
+    const char* name;
+    int rows, cols;
+    const char* holes;  // row and column digits (base 36), pairs
+};
+constexpr Sheet kSheets[] = {
+    {"3X20", 3, 20, ""},
+    {"4X15", 4, 15, ""},
+    {"5X12", 5, 12, ""},
+    {"6X10", 6, 10, ""},
+    {"5X13", 5, 13, "1625262736"},
+    {"8X8", 8, 8, "33344443"},
+    {"8X15", 8, 15,
+     "47767778000102030405060809"
+     "0a0b0c0d0e10111213141519"
+     "1a1b1c1d1e2021222324"
+     "2a2b2c2d2e303132333b"
+     "3c3d3e4041424c4d4e5051"
+     "5d5e606e"},
+};
 
 // the six pieces that differ from their mirror image have a second letter
 constexpr char kMirror[kPieces] = {0, 0, 0, 0, 0, 'r', 0, 't', 'u', 'v', 'w', 'x'};
@@ -249,12 +271,12 @@ bool SetUp(const char* name) {
     const bool full = len > 5 && std::strcmp(base + len - 5, "-full") == 0;
     if (full) base[len - 5] = 0;
     if (full && std::strcmp(base, "8X8") != 0) return false;
-    for (const BoardRow& row : kCatalogue) {
-        if (std::strcmp(row.name, base) != 0) continue;
+    for (const Sheet& sheet : kSheets) {
+        if (std::strcmp(sheet.name, base) != 0) continue;
         bool hole[8][20] = {};
-        for (int k = HoleFirstOf(row.rm * row.cm); !full && k <= HoleLastOf(row.rm * row.cm); ++k)
-            hole[r[k]][c[k]] = true;
-        if (!Shape(row.rm, row.cm, hole)) return false;
+        auto digit = [](char x) { return x <= '9' ? x - '0' : x - 'a' + 10; };
+        for (const char* h = sheet.holes; !full && h[0] && h[1]; h += 2) hole[digit(h[0])][digit(h[1])] = true;
+        if (!Shape(sheet.rows, sheet.cols, hole)) return false;
         std::snprintf(checkBoard.name, sizeof checkBoard.name, "%s", name);
         // what the table holds belongs to the last board
         for (uint64_t i = 0; slots && i <= bucketMask * kWays + kWays - 1; ++i) {
