@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing (Debian), builds, then starts the game or runs the tests.
 #   bash setup.sh                 build and play
 #   bash setup.sh test            build and run every test, then again under sanitizers
@@ -216,16 +217,15 @@ source_files() {
     done
   else
     (cd "$root" && find . \( -path './build*' -o -path ./.git -o -path ./out -o -path ./web/node_modules -o -path './*.SOL' \
-      -o -path './web/*.SOL' -o -path ./RUGGED.TEN -o -path ./setup-installed.txt -o -name '*.SOL.tmp' \) -prune \
+      -o -path './web/*.SOL' -o -path ./RUGGED.TEN -o -path ./WEDGORA.LOG -o -path ./setup-installed.txt -o -name '*.SOL.tmp' \) -prune \
       -o \( -type f -o -type l \) -printf '%P\0')
   fi
 }
 source_epoch() {
   if in_git; then git -C "$root" log -1 --format=%ct; else stat -c %Y "$root/CMakeLists.txt"; fi
 }
-dist() {  # OUT: OUT/tessra-VERSION.tar.gz and its .sha256
-  local out=$1 name="tessra-$version" epoch
-  epoch=$(source_epoch)
+dist() {  # OUT EPOCH: OUT/tessra-VERSION.tar.gz and its .sha256
+  local out=$1 epoch=$2 name="tessra-$version"
   mkdir -p "$out"
   rm -f "$out/$name.tar.gz" "$out/$name.tar.gz.sha256"
   source_files | LC_ALL=C tar -C "$root" --null -T - --transform "s|^|$name/|S" --sort=name \
@@ -234,12 +234,13 @@ dist() {  # OUT: OUT/tessra-VERSION.tar.gz and its .sha256
   (cd "$out" && sha256sum "$name.tar.gz" >"$name.tar.gz.sha256")
 }
 # Unpacks the tarball into DIR/tessra-VERSION and builds the binary package
-# there with dpkg-buildpackage, as a Debian builder would; the .deb lands in DIR.
-deb_build() {  # TARBALL DIR [NAME]
-  local tarball=$1 dir=$2 name=${3:-tessra-$version}
+# there with dpkg-buildpackage, as a Debian builder would, dated EPOCH; the
+# .deb lands in DIR.
+deb_build() {  # TARBALL EPOCH DIR [NAME]
+  local tarball=$1 epoch=$2 dir=$3 name=${4:-tessra-$version}
   rm -rf "$dir" && mkdir -p "$dir/$name"
   tar -C "$dir/$name" --strip-components=1 -xzf "$tarball"
-  (cd "$dir/$name" && SOURCE_DATE_EPOCH=$(source_epoch) dpkg-buildpackage -us -uc -b -j"$jobs") \
+  (cd "$dir/$name" && SOURCE_DATE_EPOCH=$epoch dpkg-buildpackage -us -uc -b -j"$jobs") \
     >"$dir/build.log" 2>&1 || {
     grep -E -B2 -A5 'error|Error' "$dir/build.log" | head -n 200 >&2
     echo "Package build failed in $dir: see $dir/build.log" >&2
@@ -251,17 +252,18 @@ deb_build() {  # TARBALL DIR [NAME]
 # desktop see it (tests/package/check_package.sh), the source package too.
 package_build() {
   local dir="$root/build-package" again=${1:-}
-  local tarball="$root/build-dist/tessra-$version.tar.gz"
-  dist "$root/build-dist" || return 1
+  local tarball="$root/build-dist/tessra-$version.tar.gz" epoch
+  epoch=$(source_epoch)  # once: a commit made meanwhile changes nothing here
+  dist "$root/build-dist" "$epoch" || return 1
   # The tarball holds the tracked files, each once, and nothing else.
   if ! diff <(tar -tzf "$tarball" | sed -n "s|^tessra-$version/||p" | LC_ALL=C sort) \
     <(source_files | tr '\0' '\n' | LC_ALL=C sort) >"$root/build-dist/files.diff"; then
     echo "$tarball does not hold the tracked files: see build-dist/files.diff" >&2
     return 1
   fi
-  deb_build "$tarball" "$dir/a" "tessra" || return 1
+  deb_build "$tarball" "$epoch" "$dir/a" "tessra" || return 1
   if [ -n "$again" ]; then
-    deb_build "$tarball" "$dir/b" &&
+    deb_build "$tarball" "$epoch" "$dir/b" &&
       bash "$root/tests/package/check_reproducible.sh" "$dir/a" "$dir/b" || return 1
   fi
   rm -f "$dir"/*.deb && cp "$dir"/a/*.deb "$dir/" &&
@@ -319,7 +321,7 @@ case "$mode" in
     package_build
     ;;
   dist)
-    dist "$root/build-dist"
+    dist "$root/build-dist" "$(source_epoch)"
     echo "build-dist/tessra-$version.tar.gz: $(cut -d' ' -f1 "$root/build-dist/tessra-$version.tar.gz.sha256")"
     ;;
   run)

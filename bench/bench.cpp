@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessra-bench: the real search, headless, with no drawing and no pauses.
 //   tessra-bench [--board RxC]   whole search space of one board, continuous
 //   tessra-bench --first         time to the first solution on each rectangle
@@ -13,8 +14,8 @@
 
 #include "manual/holes.h"
 #include "model/grid.h"
-#include "model/paint.h"
-#include "model/placement.h"
+#include "paint/paint.h"
+#include "solver/placement.h"
 #include "platform/backend.h"
 #include "model/settings.h"
 #include "solver/display.h"
@@ -74,7 +75,7 @@ int StopAtRestart() { return progCt == 0; }
 void ResetBoard(int rows, int cols) {
     rm = rows;
     cm = cols;
-    Holes(1);
+    Holes(kHolesReset);
     pastlast = 0;
     for (auto& g : got) g = 0;
 }
@@ -110,7 +111,7 @@ Run Search(int rows, int cols, int cont) {
     showSize = 2;
     music = -1;
     ssave = 0;
-    zF = 0;
+    zF = kPuzzleMode;
     solutionStore = &CountSolution;
     searchPoll = &StopAtRestart;
     solutions = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessra-bench's review side:
 //   --wedgora-review FILE [N]          round N of a rounds file (default the last), move by move
 //   --wedgora-review-speed [BOARD] [--rounds N] [--random] [--log FILE]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessra-bench's Wedgora side:
 //   --wedgora-value BOARD 'PLACEMENTS' [--level N]   value and best move of a position
 //   --wedgora-speed [BOARD] [--threads N] [--samples N] [--min-left N] [--max-left N]
@@ -5,6 +6,7 @@
 //   --wedgora-match BOARD A B ROUNDS                  level A against level B
 //   --wedgora-plain BOARD [--left N] [--samples N] [--symmetric]
 //                   the engine's win/loss against the checker's plain search
+//   --wedgora-nodes [--games]                         the engine's pinned trees
 //   --wedgora-guard BOARD|all [--left A..B] [--samples N] [--seconds S] [--check] [--list]
 //                   level 4's search on random positions: how often its
 //                   wall-clock guard strikes before its position budget
@@ -280,6 +282,81 @@ int AgainstPlain(int argc, char** argv) {
     return wrong || allocations ? 1 : 0;
 }
 
+// The engine's trees, pinned as the puzzle search's counts are: positions
+// searched, value and move of fixed positions, one thread, a fresh table
+// of a fixed size. A change that keeps the values but moves a count has
+// changed the tree (its ordering, its cut-offs, its table), and must mean it.
+struct Pinned {
+    const char* board;  // "8X8-full": the 8X8 without holes
+    const char* placed;
+    bool winLoss;
+    long long positions;
+    const char* value;  // "+k"/"-k", or "won"/"lost" with winLoss
+    const char* best;
+};
+const Pinned kPinned[] = {
+#include "wedgora_pinned.inc"
+};
+
+bool SetUpPinned(Board& board, const char* name) {
+    if (std::strcmp(name, "8X8-full") != 0) return SetupCatalogueBoard(board, name);
+    const bool open[8][20] = {};
+    return SetupBoard(board, 8, 8, open);
+}
+
+int Nodes(int argc, char** argv) {
+    static Board board;
+    static TT tt;
+    static Searcher s;
+    TTInit(tt, std::size_t{16} << 20);
+    if (argc > 2 && !std::strcmp(argv[2], "--games")) {
+        // fresh games to pin: 9 and 10 pieces left on every board
+        const char* names[] = {"6X10", "5X12", "4X15", "3X20", "5X13", "8X8", "8X15", "8X8-full"};
+        for (const char* name : names) {
+            SetUpPinned(board, name);
+            for (int left = 9; left <= 10; ++left) {
+                unsigned seed = 2027u + static_cast<unsigned>(left);
+                std::uint16_t played[kPieces];
+                Position pos;
+                int n = RandomGame(board, left, &seed, played, &pos);
+                std::printf("%s ", name);
+                for (int k = 0; k < n; ++k) {
+                    char text[32];
+                    FormatPlacement(board, played[k], text, sizeof text);
+                    std::printf("%s%s", k ? " " : "", text);
+                }
+                std::printf("\n");
+            }
+        }
+        return 0;
+    }
+    int wrong = 0;
+    long long all = 0;
+    for (const Pinned& p : kPinned) {
+        Position pos;
+        char why[160], value[16], best[32] = "none";
+        if (!SetUpPinned(board, p.board) || !ParsePlacements(board, p.placed, &pos, why, sizeof why)) {
+            std::printf("%s %s: cannot set up\n", p.board, p.placed);
+            ++wrong;
+            continue;
+        }
+        TTClear(tt);
+        SearcherInit(s, board, &tt);
+        const Result r = Solve(s, pos, Limits{}, p.winLoss);
+        if (p.winLoss) std::snprintf(value, sizeof value, "%s", IsWin(r.value) ? "won" : "lost");
+        else std::snprintf(value, sizeof value, "%c%d", IsWin(r.value) ? '+' : '-', ScoreOf(r.value));
+        if (r.best >= 0) FormatPlacement(board, r.best, best, sizeof best);
+        const bool same = r.nodes == p.positions && !std::strcmp(value, p.value) && !std::strcmp(best, p.best);
+        wrong += !same;
+        all += r.nodes;
+        std::printf("%s {\"%s\", \"%s\", %s, %lld, \"%s\", \"%s\"},  %.3f s\n", same ? "same   " : "MOVED  ", p.board,
+                    p.placed, p.winLoss ? "true" : "false", static_cast<long long>(r.nodes), value, best, r.seconds);
+    }
+    std::printf("pinned %d, moved %d, positions %lld\n", int(sizeof kPinned / sizeof kPinned[0]), wrong, all);
+    TTFree(tt);
+    return wrong ? 1 : 0;
+}
+
 // "letter:Rot:row:column ..." of the first `count` moves.
 void FormatGame(const Board& b, const std::uint16_t* played, int count, char* out, std::size_t outLen) {
     std::size_t used = 0;
@@ -401,6 +478,7 @@ int WedgoraBench(int argc, char** argv) {
     if (!std::strcmp(argv[1], "--wedgora-speed")) return Speed(argc, argv);
     if (!std::strcmp(argv[1], "--wedgora-match")) return Match(argc, argv);
     if (!std::strcmp(argv[1], "--wedgora-plain")) return AgainstPlain(argc, argv);
+    if (!std::strcmp(argv[1], "--wedgora-nodes")) return Nodes(argc, argv);
     if (!std::strcmp(argv[1], "--wedgora-guard")) return Guard(argc, argv);
     return -1;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Wedgora commands of tessra-bench; -1 when argv[1] is none of them.
 #pragma once
 

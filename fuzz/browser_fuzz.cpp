@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a board's solutions file: the record check, a browser
 // page and a take-over must never write outside the board, never change the
 // working board when they draw, and load only what passes the check.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the fuzz harnesses: a private working directory, so that files a
 // harness makes (solutions files, shots) never land in the tree.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program driven by fuzzer bytes as keys on the headless back end:
 // start-up, every command of the main loop, B to every board and its
 // designer, searches stopped at chosen polls, the store's questions, the
@@ -28,6 +29,7 @@
 #include "shell/mainloop.h"
 #include "model/settings.h"
 #include "shell/startup.h"
+#include "shell/state.h"
 #include "solutions/record.h"
 #include "solutions/solfile.h"
 #include "solver/search.h"
@@ -113,29 +115,17 @@ void AfterKey() {
     CheckStoredRecords();
 }
 
-int startHoleR[kHoleSlots], startHoleC[kHoleSlots];
-
 // A run in a directory of its own, the settings as a fresh start has them.
 void FreshRun() {
     static bool once = false;
     if (!once) {
         fuzz::EnterScratchDir("mainloop");
-        std::memcpy(startHoleR, r, sizeof r);
-        std::memcpy(startHoleC, c, sizeof c);
         once = true;
     }
     fuzz::ClearScratchDir();
     std::memset(checked, 0, sizeof checked);
-    std::memcpy(r, startHoleR, sizeof r);
-    std::memcpy(c, startHoleC, sizeof c);
-    ResetSettings();
-    showF = 1;  // Warp: a search draws nothing until it stops; W and Alt+W reach the rest
-    cheat = 0;
-    solNum = 0;
-    prevMan = 0;
-    repick = 0;
-    slideF = 0;
-    for (auto& g : got) g = 0;
+    ResetProgramState();
+    showF = kWarp;  // a search draws nothing until it stops; W and Alt+W reach the rest
     keysSeen = 0;
     lastZF = 0;
     lastProgCt = 0;
@@ -145,19 +135,10 @@ void FreshRun() {
 // fuzzer's instrumentation their big stroked letters took most of each run,
 // and they leave nothing behind that a key could reach.
 void StartWithoutTitle() {
-    quit = 1;
-    pF = -1;
-    sF = 0;
-    SetBoard(kCatalogue[3]);
-    if (registerbgidriver(EGAVGA_driver) < 0 || registerbgifont(triplex_font) < 0) Broken("no driver");
-    int gdriver = DETECT, gmode = 0;
-    initgraph(&gdriver, &gmode, "");
-    if (graphresult() != grOk) Broken("no graphics");
-    midx = getmaxx() / 2;
-    setgraphmode(getgraphmode());
-    getpalette(&palBor);
-    getpalette(&palWg);
-    Holes(1);
+    StartBoard();
+    if (StartGraphics() != grOk) Broken("no graphics");
+    InstallProgramPalette();
+    StartPlay();
     MainLoop();
     closegraph();
 }

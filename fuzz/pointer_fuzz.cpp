@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary views and pointer events: whatever the picture and however the
 // pointer moves, the translation stays inside the view, writes no more keys
 // than there is room for, and makes only keys the game knows from a pointer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as WEDGORA.LOG: the rounds read within bounds, each one that
 // parses writes back as the same line, its review sets up or says why not,
 // and a round appended leaves every byte that was there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as RUGGED.TEN: the table reads them within bounds, shows them,
 // and the end of a qualifying game turns them into a whole 300-byte table
 // whose records read back as written.

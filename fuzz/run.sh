@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The fuzz harnesses built in BUILD, each from its seed corpus in
 # fuzz/corpus/NAME, with fuzz/NAME.dict when there is one. Failing inputs and
 # the logs go to BUILD/artifacts/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary text as a headless key script: the parser either refuses it with
 // a message or yields events, and taking every key and directive off it, as a
 // waiting program does, ends cleanly at the script's end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a player's solutions file, and a finished board that is
 // sometimes no solution at all, through the store: the look-up, the question
 // and the write. Whatever the file holds, no byte of it is lost or changed,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary Wedgora sessions through the main loop. The first byte picks the
 // board (its remainder by 7) and how the game is entered (its quotient by 7,
 // by 4): on an empty board; over a piece left in hand (the game waits for
@@ -22,13 +23,15 @@
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "model/grid.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "model/pieces.h"
 #include "model/settings.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "shell/catalogue.h"
 #include "shell/mainloop.h"
+#include "shell/startup.h"
+#include "shell/state.h"
 #include "solutions/solfile.h"
 #include "solver/search.h"
 
@@ -66,7 +69,6 @@ constexpr unsigned kKeyCount = sizeof kKeys / sizeof kKeys[0];
 enum class Phase { kBefore, kPlaying, kLeft };
 Phase phase = Phase::kBefore;
 int lastZF = 0, lastProgCt = 0;
-int startHoleR[kHoleSlots], startHoleC[kHoleSlots];
 
 // The first records of the board's shipped file, where there is one.
 void ShippedSolutions(const BoardRow& board) {
@@ -129,12 +131,10 @@ void Check() {
 
 // Main's start-up without the title: the board set, reset, and the loop.
 void Play(const BoardRow& board) {
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    if (graphresult() != grOk) std::abort();
-    setgraphmode(getgraphmode());
+    if (StartGraphics() != grOk) std::abort();
+    InstallProgramPalette();
     SetBoard(board);
-    Holes(1);
+    StartPlay();
     MainLoop();
 }
 
@@ -143,8 +143,6 @@ void Play(const BoardRow& board) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (scratch.empty()) {
         scratch = fuzz::EnterScratchDir("wedgora");
-        std::memcpy(startHoleR, r, sizeof r);
-        std::memcpy(startHoleC, c, sizeof c);
     }
     if (size == 0 || size > 1024) return 0;
     const BoardRow& board = kCatalogue[data[0] % 7];
@@ -158,23 +156,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.limitSeconds = 60;
     std::string error;
     if (!UseHeadlessBackend(options, &error)) std::abort();
-    ResetSettings();
+    // The holes too: Esc Esc and B reach the designer, which moves them for good.
+    ResetProgramState();
     music = -1;
-    showF = 1;  // Warp: the search before F3 draws nothing until it stops
-    quit = 1;
-    cheat = 0;
-    repick = 0;
-    slideF = 0;
-    found1 = 0;
-    solNum = 0;
-    for (auto& g : got) g = 0;
-    for (int& flag : wgp1) flag = 0;
+    showF = kWarp;  // the search before F3 draws nothing until it stops
     phase = Phase::kBefore;
     lastZF = 0;
     lastProgCt = 0;
-    // Esc Esc and B reach the designer, which moves the holes for good.
-    std::memcpy(r, startHoleR, sizeof r);
-    std::memcpy(c, startHoleC, sizeof c);
     if (entry == kWithSolutions) ShippedSolutions(board);
     SetIdleHook(&Check);
     try {

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game installed where Debian keeps games (the .deb is made by debian/,
 # through this same install):
 #   cmake --install build [--prefix DIR]      DIR/games/tessra, DIR/share/...
@@ -14,11 +15,7 @@ file(RELATIVE_PATH TESSRA_SHIPPED_RELATIVE "/prefix/${TESSRA_INSTALL_GAMESDIR}" 
 
 target_compile_definitions(tessra_sdl PRIVATE TESSRA_APP_ID="${TESSRA_APP_ID}")
 
-file(GLOB LAUNCH_SOURCES CONFIGURE_DEPENDS src/launch/*.cpp)
-add_library(tessra_launch STATIC ${LAUNCH_SOURCES})
-target_include_directories(tessra_launch PUBLIC src)
-target_compile_definitions(tessra_launch PRIVATE TESSRA_VERSION="${PROJECT_VERSION}"
-  TESSRA_SHIPPED_RELATIVE="${TESSRA_SHIPPED_RELATIVE}")
+target_compile_definitions(tessra_launch PRIVATE TESSRA_SHIPPED_RELATIVE="${TESSRA_SHIPPED_RELATIVE}")
 set_property(SOURCE src/wedgora/book.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS TESSRA_SHIPPED_RELATIVE="${TESSRA_SHIPPED_RELATIVE}")
 

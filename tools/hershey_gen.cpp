@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converts a Hershey .jhf font (codes 32..126 in order) into the stroked-font
 // tables of the platform layer.
 //   hershey_gen <font.jhf> <out.cpp>

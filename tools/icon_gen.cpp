@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop icon, drawn from the game's own pieces and palette: a 5x5
 // square tiled by five pentominoes, as PNGs of the usual sizes and an SVG.
 //   tessra-icon DIR SIZE...   writes DIR/tessra-SIZE.png and DIR/tessra.svg

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's pictures with the headless runner, so they show the game
 # as it is: each scene is played from keys in a scratch folder that holds the
 # shipped solution files, and its shot is copied to docs/images/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessra-solgen [DIR] [BOARD...]: writes the shipped solutions files
 // (6X10.SOL 5X12.SOL 4X15.SOL 3X20.SOL, or the boards named, e.g. 5X12)
 // into DIR (default "."), found by the game's own search.

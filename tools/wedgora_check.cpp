@@ -1,4 +1,6 @@
-// tessra-wedgora-check: replays a proof file against the plain search.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tessra-wedgora-check: replays a proof file against the plain search, on a
+// board and moves of the checker's own (wedgora/check.h).
 // Exit status 0 when the proof holds, 1 when it fails, 2 when it cannot be read.
 // With --book OUT PROOF...: writes the opening book of those proofs instead.
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "wedgora/check.h"
 #include "wedgora/proof.h"
 
 using namespace tessra::wsolve;
@@ -55,35 +58,46 @@ int WriteBook(const char* out, int count, char** paths) {
 int main(int argc, char** argv) {
     if (argc > 2 && !std::strcmp(argv[1], "--book")) return WriteBook(argv[2], argc - 3, argv + 3);
     const char* path = nullptr;
-    int threads = 1, tableLog = 24, first = 0, end = -1;
+    int threads = 1, tableLog = 24, first = 0, end = -1, sample = 0;
+    const char* logPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) threads = std::clamp(std::atoi(argv[++i]), 1, 64);
-        else if (!std::strcmp(argv[i], "--table") && i + 1 < argc) tableLog = std::clamp(std::atoi(argv[++i]), 10, 32);
+        else if (!std::strcmp(argv[i], "--table") && i + 1 < argc) tableLog = std::clamp(std::atoi(argv[++i]), 10, 33);
         else if (!std::strcmp(argv[i], "--leaves") && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%d:%d", &first, &end) != 2 || first < 0 || end <= first) path = nullptr, i = argc;
         }
+        else if (!std::strcmp(argv[i], "--sample") && i + 1 < argc) sample = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--log") && i + 1 < argc) logPath = argv[++i];
         else if (!path && argv[i][0] != '-') path = argv[i];
         else path = nullptr, i = argc;
     }
     if (!path) {
-        std::fprintf(stderr, "usage: tessra-wedgora-check PROOF [--threads N] [--table LOG2] [--leaves FIRST:END]\n");
+        std::fprintf(stderr, "usage: tessra-wedgora-check PROOF [--threads N] [--table LOG2] [--leaves FIRST:END] [--sample N] [--log FILE]\n");
         return 2;
     }
-    static Proof proof;
+    static tessra::wcheck::Proof proof;
     char err[256];
-    if (!ReadProof(path, &proof, err, sizeof err)) {
+    if (!tessra::wcheck::ReadProof(path, &proof, err, sizeof err)) {
         std::fprintf(stderr, "%s\n", err);
         return 2;
     }
-    PlainTableSize(tableLog);
+    tessra::wcheck::TableSize(tableLog);
     const auto t0 = std::chrono::steady_clock::now();
-    CheckStats st;
-    const int failures = CheckProof(proof, threads, &st, true, first, end);
+    tessra::wcheck::CheckStats st;
+    FILE* log = logPath ? std::fopen(logPath, "w") : nullptr;
+    if (logPath && !log) {
+        std::fprintf(stderr, "%s: cannot write\n", logPath);
+        return 2;
+    }
+    const int failures = tessra::wcheck::CheckProof(proof, threads, &st, true, first, end, sample, log);
+    if (log) std::fclose(log);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const char* outcome = proof.outcome == 1 ? "first player wins" : proof.outcome == -1 ? "second player wins" : "open";
     if (st.positions < st.total)  // one part: the proof holds when every part does
-        std::printf("%s: positions %d to %d of %d %s (%s), %.1f s\n", proof.board, first, first + st.positions,
-                    st.total, failures ? "FAIL" : "hold", outcome, s);
+        if (sample) std::printf("%s: a sample of %d positions of %d %s (%s), %.1f s\n", proof.board, st.positions,
+                                st.total, failures ? "FAIL" : "hold", outcome, s);
+        else std::printf("%s: positions %d to %d of %d %s (%s), %.1f s\n", proof.board, first, first + st.positions,
+                         st.total, failures ? "FAIL" : "hold", outcome, s);
     else
         std::printf("%s: %s (%s), %.1f s\n", proof.board, failures ? "proof FAILS" : "proof holds", outcome, s);
     return failures ? 1 : 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessra-wedgora-solve: proves who wins a Wedgora board.
 //
 // The work: first moves (up to the board's symmetries, fewest replies
@@ -11,9 +12,11 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <random>
@@ -50,12 +53,22 @@ struct Options {
 } opt;
 
 // ---- the schedule (guarded by mu) ----
+//
+// Several first moves are open at once (a window, in their order), so that
+// the threads that the last searches of one leave idle start on the next.
+// Within a first move, units are issued in the order one thread would take
+// them (reply by reply, answer by answer) where the work is sure to count:
+// the next answer of a reply whose answers fail so far, or that refuted an
+// earlier first move (a refutation needs every answer); else the first
+// answer of a reply not yet begun. Only when no open first move has such a
+// unit does a thread take one that may turn out unneeded.
 
 enum AnswerState : char { kUnissued, kRunning, kFails, kWins, kDropped };
 
 struct Reply {
     int move = -1;
     bool prepared = false;
+    bool likely = false;  // refuted an earlier first move
     std::vector<int> answers;
     std::vector<char> state;
     int next = 0;
@@ -65,26 +78,35 @@ struct Reply {
     bool refutes = false;
 };
 
-struct Unit {
-    int reply, answer, owner;
+struct Root {
+    int at = 0;  // in roots
+    Position afterM;
+    std::vector<Reply> replies;
+    int refuteAt = INT_MAX;
+    int settledCount = 0;
+    bool won = false, refuted = false;
+    Clock::time_point begun;
 };
 
+struct Unit {
+    int root, reply, answer, owner;
+};
+
+constexpr int kWindow = 48;  // first moves open at once
+
 std::mutex mu;
+std::condition_variable workCv;
 Position start;
 std::vector<int> roots;
-int rootAt = 0;
-Position afterM;
-std::vector<Reply> replies;
-int refuteAt = INT_MAX;
-int settledCount = 0;
+int nextRoot = 0;          // the next first move to open
+std::deque<Root> window;   // open first moves, in order
 int unitSeq = 0;
 std::map<int, Unit> running;
 std::vector<std::pair<int, int>> remoteCancels;  // (rank, unit)
 std::atomic<bool> finished{false};
 Proof result;  // facts as they settle, the outcome at the end
-std::vector<int> given;  // from the checkpoint: answer per reply move, -1 none
 std::vector<char> givenRefuted;
-Clock::time_point t0, rootStart;
+Clock::time_point t0;
 std::atomic<uint64_t> nodesDone{0};
 uint64_t unitsDone = 0;
 
@@ -107,12 +129,10 @@ void Cancel(int unitId, const Unit& u) {
     else remoteCancels.emplace_back(-u.owner, unitId);
 }
 
-void CancelWhere(bool (*drop)(const Unit&, int), int arg) {
-    for (auto& [id, u] : running)
-        if (drop(u, arg)) Cancel(id, u);
+Root* RootOf(int at) {
+    if (window.empty() || at < window.front().at || at >= window.front().at + int(window.size())) return nullptr;
+    return &window[at - window.front().at];
 }
-
-void BeginRoot();
 
 // the most recent first
 std::vector<int> refuters;
@@ -126,53 +146,91 @@ void Finish(int outcome) {
     result.outcome = outcome;
     finished = true;
     for (auto& [id, u] : running) Cancel(id, u);
+    workCv.notify_all();
 }
 
-// Called whenever a reply may have settled.
-void Resolve(int j) {
-    Reply& R = replies[j];
+// Calls off the units of root `at` that `drop` picks; their reports are lost.
+template <typename Drop>
+void CancelIn(int at, Drop drop) {
+    for (auto it = running.begin(); it != running.end();) {
+        if (it->second.root == at && drop(it->second)) {
+            Cancel(it->first, it->second);
+            Root* W = RootOf(at);
+            if (W) {
+                Reply& R = W->replies[it->second.reply];
+                --R.active;
+                R.state[it->second.answer] = kDropped;
+            }
+            it = running.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// The first moves settle in their order: a refuted one leaves the window,
+// the first that wins is the result.
+void Advance() {
+    while (!finished && !window.empty()) {
+        Root& W = window.front();
+        if (W.won) {
+            result.first = roots[W.at];
+            Finish(1);
+            return;
+        }
+        if (!W.refuted) return;
+        window.pop_front();
+    }
+    for (; nextRoot < int(roots.size()) && givenRefuted[nextRoot]; ++nextRoot) {
+    }
+    if (!finished && window.empty() && nextRoot == int(roots.size())) Finish(-1);
+}
+
+// Called whenever reply j of root W may have settled.
+void Resolve(Root& W, int j) {
+    Reply& R = W.replies[j];
     if (R.settled < 0 && !R.refutes && R.prepared) {
         size_t k = 0;
         while (k < R.state.size() && R.state[k] == kFails) ++k;
         if (k == R.state.size()) {
             R.refutes = true;
-            refuteAt = std::min(refuteAt, j);
-            CancelWhere([](const Unit& u, int at) { return u.reply > at; }, j);
+            W.refuteAt = std::min(W.refuteAt, j);
         } else if (R.state[k] == kWins) {
             R.settled = R.answers[k];
-            ++settledCount;
-            LogFact(Fact{'a', int16_t(roots[rootAt]), int16_t(R.move), int16_t(R.settled)});
-            CancelWhere([](const Unit& u, int at) { return u.reply == at; }, j);
+            ++W.settledCount;
+            LogFact(Fact{'a', int16_t(roots[W.at]), int16_t(R.move), int16_t(R.settled)});
+            CancelIn(W.at, [j](const Unit& u) { return u.reply == j; });
         }
     }
+    if (W.won || W.refuted) return;
     // One refutation settles the first move (which one it is may depend on
     // the threads' timing; the winning first move and its answers do not).
-    if (refuteAt == INT_MAX) {
-        for (const Reply& x : replies)
+    if (W.refuteAt == INT_MAX) {
+        for (const Reply& x : W.replies)
             if (x.settled < 0) return;
-        result.first = roots[rootAt];
-        Finish(1);
-        return;
+        W.won = true;
+        CancelIn(W.at, [](const Unit&) { return true; });
+    } else {
+        W.refuted = true;
+        LogFact(Fact{'r', int16_t(roots[W.at]), int16_t(W.replies[W.refuteAt].move), -1});
+        AddRefuter(W.replies[W.refuteAt].move);
+        CancelIn(W.at, [](const Unit&) { return true; });
     }
-    LogFact(Fact{'r', int16_t(roots[rootAt]), int16_t(replies[refuteAt].move), -1});
-    AddRefuter(replies[refuteAt].move);
-    for (auto& [id, u] : running) Cancel(id, u);
-    running.clear();  // their reports are dropped: the unit ids are gone
-    ++rootAt;
-    BeginRoot();
+    Advance();
 }
 
-void BeginRoot() {
-    for (; rootAt < int(roots.size()); ++rootAt)
-        if (!givenRefuted[rootAt]) break;
-    if (rootAt == int(roots.size())) {
-        Finish(-1);
-        return;
+// Opens the next first move; false when there is none or the window is full.
+bool OpenRoot() {
+    for (; nextRoot < int(roots.size()) && givenRefuted[nextRoot]; ++nextRoot) {
     }
-    rootStart = Clock::now();
-    afterM = Play(start, roots[rootAt]);
+    if (nextRoot >= int(roots.size()) || int(window.size()) >= kWindow) return false;
+    window.emplace_back();
+    Root& W = window.back();
+    W.at = nextRoot++;
+    W.begun = Clock::now();
+    W.afterM = Play(start, roots[W.at]);
     static int list[kMaxPlace];
-    const int n = OrderedMoves(afterM, list);
+    const int n = OrderedMoves(W.afterM, list);
     // A reply that refuted one first move often refutes the next: those go
     // first (the answers, and so the proof, do not depend on this order).
     int front = 0;
@@ -183,42 +241,66 @@ void BeginRoot() {
                 ++front;
                 break;
             }
-    replies.assign(n, Reply{});
-    refuteAt = INT_MAX;
-    settledCount = 0;
+    W.replies.assign(n, Reply{});
     for (int j = 0; j < n; ++j) {
-        replies[j].move = list[j];
-        for (const Fact& f : result.facts) {
-            if (f.kind == 'a' && f.m == roots[rootAt] && f.r == list[j]) replies[j].settled = f.a;
-        }
-        if (replies[j].settled >= 0) ++settledCount;
+        W.replies[j].move = list[j];
+        W.replies[j].likely = j < front;
+        for (const Fact& f : result.facts)
+            if (f.kind == 'a' && f.m == roots[W.at] && f.r == list[j]) W.replies[j].settled = f.a;
+        if (W.replies[j].settled >= 0) ++W.settledCount;
     }
     if (n == 0) {
-        result.first = roots[rootAt];
-        Finish(1);
-        return;
+        W.won = true;
+        Advance();
+        return true;
     }
-    Resolve(0);
+    Resolve(W, 0);
+    return true;
+}
+
+// The unit of W to issue next: `sure` only where it is sure to count (see
+// above). -1: none.
+int Pick(Root& W, bool sure) {
+    if (W.won || W.refuted) return -1;
+    const int upto = std::min<int>(W.refuteAt, int(W.replies.size()));
+    int best = -1, bestScore = INT_MIN;
+    bool suspect = false;  // an earlier reply may refute: later ones wait
+    for (int j = 0; j < upto; ++j) {
+        const Reply& R = W.replies[j];
+        if (R.settled >= 0 || R.refutes) continue;
+        const bool refuting = R.likely || (R.fails > 0 && R.fails >= R.active);
+        const bool open = !(R.prepared && R.next >= int(R.answers.size()));
+        if (sure) {
+            if (open && (refuting || (R.active == 0 && !suspect))) return j;
+            suspect = suspect || refuting;
+            continue;
+        }
+        if (!open) continue;
+        const int score = R.fails - 2 * R.active;
+        if (score > bestScore) best = j, bestScore = score;
+    }
+    return best;
 }
 
 // 1: a unit (id, position), 0: nothing now, -1: all done.
 int NextUnit(int owner, int* id, Position* pos, int* m, int* rr, int* a) {
-    std::lock_guard<std::mutex> lock(mu);
     for (;;) {
         if (finished) return -1;
-        const int upto = std::min<int>(refuteAt, int(replies.size()));
-        // A reply whose answers keep failing may refute the first move, and
-        // one refutation ends it: such replies get the spare threads.
-        int best = -1, bestScore = INT_MIN;
-        for (int j = 0; j < upto; ++j) {
-            const Reply& R = replies[j];
-            if (R.settled >= 0 || R.refutes || (R.prepared && R.next >= int(R.answers.size()))) continue;
-            const int score = R.fails - 2 * R.active;
-            if (score > bestScore) best = j, bestScore = score;
+        Root* W = nullptr;
+        int j = -1;
+        for (int pass = 0; pass < 2 && j < 0; ++pass) {
+            for (size_t k = 0; k < window.size() && j < 0; ++k)
+                if ((j = Pick(window[k], pass == 0)) >= 0) W = &window[k];
+            // nothing sure to count: open another first move before guessing
+            if (j < 0 && pass == 0 && OpenRoot()) {
+                pass = -1;
+                continue;
+            }
         }
-        if (best < 0) return 0;
-        Reply& R = replies[best];
-        const Position afterR = Play(afterM, R.move);
+        if (finished) return -1;
+        if (j < 0) return 0;
+        Reply& R = W->replies[j];
+        const Position afterR = Play(W->afterM, R.move);
         if (!R.prepared) {
             static int list[kMaxPlace];
             const int n = OrderedMoves(afterR, list);
@@ -226,7 +308,7 @@ int NextUnit(int owner, int* id, Position* pos, int* m, int* rr, int* a) {
             R.state.assign(n, kUnissued);
             R.prepared = true;
             if (n == 0) {
-                Resolve(best);
+                Resolve(*W, j);
                 continue;
             }
         }
@@ -234,15 +316,22 @@ int NextUnit(int owner, int* id, Position* pos, int* m, int* rr, int* a) {
         R.state[k] = kRunning;
         ++R.active;
         *id = ++unitSeq;
-        running[*id] = Unit{best, k, owner};
+        running[*id] = Unit{W->at, j, k, owner};
         if (owner >= 0) stopFlag[owner] = false;
-        *m = roots[rootAt];
+        *m = roots[W->at];
         *rr = R.move;
         *a = R.answers[k];
         *pos = Play(afterR, *a);
         return 1;
     }
 }
+
+#ifdef TESSRA_MPI
+int NextUnitLocked(int owner, int* id, Position* pos, int* m, int* rr, int* a) {
+    std::lock_guard<std::mutex> lock(mu);
+    return NextUnit(owner, id, pos, m, rr, a);
+}
+#endif
 
 // childWins: the opponent wins after the answer (it fails); aborted: dropped.
 void Report(int id, bool childWins, bool aborted, uint64_t nodes) {
@@ -253,11 +342,14 @@ void Report(int id, bool childWins, bool aborted, uint64_t nodes) {
     if (it == running.end()) return;
     const Unit u = it->second;
     running.erase(it);
-    Reply& R = replies[u.reply];
+    workCv.notify_all();
+    Root* W = RootOf(u.root);
+    if (!W) return;
+    Reply& R = W->replies[u.reply];
     --R.active;
     R.state[u.answer] = aborted ? kDropped : childWins ? kFails : kWins;
     R.fails += R.state[u.answer] == kFails;
-    if (!finished) Resolve(u.reply);
+    if (!finished) Resolve(*W, u.reply);
 }
 
 void Worker(int t) {
@@ -266,12 +358,13 @@ void Worker(int t) {
     for (;;) {
         int id, m, r, a;
         Position pos;
-        const int got = NextUnit(t, &id, &pos, &m, &r, &a);
-        if (got < 0) return;
-        if (got == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            continue;
+        int got;
+        {
+            std::unique_lock<std::mutex> lock(mu);
+            while ((got = NextUnit(t, &id, &pos, &m, &r, &a)) == 0)
+                workCv.wait_for(lock, std::chrono::milliseconds(200));
         }
+        if (got < 0) return;
         st.nodes = 0;
         const bool w = Win(pos, &st);
         Report(id, w, st.aborted, st.nodes);
@@ -281,17 +374,24 @@ void Worker(int t) {
 void Progress(bool last) {
     std::lock_guard<std::mutex> lock(mu);
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    const double sr = std::chrono::duration<double>(Clock::now() - rootStart).count();
     const uint64_t n = nodesDone;
     char eta[64] = "";
-    if (!finished && settledCount > 0 && rootAt < int(roots.size())) {
-        const int todo = std::min<int>(refuteAt, int(replies.size())) - settledCount;
-        std::snprintf(eta, sizeof eta, ", about %.0f s left for this first move", sr / settledCount * todo);
+    int at = nextRoot, settled = 0, all = 0;
+    if (!window.empty()) {
+        const Root& W = window.front();
+        at = W.at;
+        settled = W.settledCount;
+        all = int(W.replies.size());
+        const double sr = std::chrono::duration<double>(Clock::now() - W.begun).count();
+        if (!finished && settled > 0) {
+            const int todo = std::min<int>(W.refuteAt, all) - settled;
+            std::snprintf(eta, sizeof eta, ", about %.0f s left for this first move", sr / settled * todo);
+        }
     }
     std::printf("%s%.0f s  %llu positions  %.2f M/s  first move %d of %d (%.1f%% settled)  replies %d of %d%s\n",
                 last ? "done " : "", s, (unsigned long long)n, s > 0 ? n / s / 1e6 : 0.0,
-                std::min<int>(rootAt + 1, int(roots.size())), int(roots.size()),
-                roots.empty() ? 100.0 : 100.0 * rootAt / roots.size(), settledCount, int(replies.size()), eta);
+                std::min<int>(at + 1, int(roots.size())), int(roots.size()),
+                roots.empty() ? 100.0 : 100.0 * at / roots.size(), settled, all, eta);
     std::fflush(stdout);
 }
 
@@ -434,7 +534,7 @@ void Serve(int ranks) {
             if (msg[0] > 0) Report(int(msg[0]), msg[1] == 1, msg[1] == 2, uint64_t(msg[2]));
             int id = 0, m = 0, r = 0, a = 0;
             Position pos;
-            const int got = NextUnit(-s.MPI_SOURCE, &id, &pos, &m, &r, &a);
+            const int got = NextUnitLocked(-s.MPI_SOURCE, &id, &pos, &m, &r, &a);
             int out[4] = {got > 0 ? id : got, m, r, a};
             MPI_Send(out, 4, MPI_INT, s.MPI_SOURCE, kTagUnit, MPI_COMM_WORLD);
             if (got < 0) --alive;
@@ -575,7 +675,8 @@ int main(int argc, char** argv) {
     t0 = Clock::now();
     {
         std::lock_guard<std::mutex> lock(mu);
-        BeginRoot();
+        Advance();
+        OpenRoot();
     }
     std::vector<std::thread> pool;
     for (int t = 0; t < opt.threads; ++t) pool.emplace_back(Worker, t);

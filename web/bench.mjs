@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole search of a board in the web page against the native build.
 //   node web/bench.mjs [--board 6X10]   (after bash setup.sh web, or building
 //   build/ and build-web/ by hand)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What both page test files put into every page before its own scripts run.
 // Each function is serialized into the page by addInitScript, so it may use
 // nothing from this module.

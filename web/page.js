@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of the game: it shows the picture in the canvas, passes
 // the keys on as the keyboard layout types them, sounds the speaker through Web
 // Audio, keeps the game's files in the browser's storage, and ends the
@@ -800,16 +801,23 @@ var TessraPage = (function () {
     wedgoraTurn: { keys: ['K', 'N', 'X', 'Esc'].concat(kDisplay, ['F1', 'F2', 'Q']), hints: { N: 'concede' } },
   };
 
+  // The play mode of a state, by the name the game gives it.
+  var kModes = null;
+  function modeName(st) {
+    kModes = kModes || UTF8ToString(Module._tessra_web_mode_names()).split(' ');
+    return kModes[(st >> 8) & 15];
+  }
+
   // The state for the read under way, the play mode and the search; null
   // while a command is at work between two reads.
   function padState(st) {
-    var wait = kWait[st & 0xFF] || 'none', mode = (st >> 8) & 15, search = (st >> 12) & 1;
+    var wait = kWait[st & 0xFF] || 'none', mode = modeName(st), search = (st >> 12) & 1;
     if (wait !== 'none') return kStates[wait] ? wait : null;
     if (!status.idle) return search ? 'searching' : null;  // a search, or a key at work
-    if (mode === 0) return search ? 'mainPaused' : 'main';
-    if (mode === 1) return search ? 'tenaciansPaused' : 'tenacians';
-    if (mode === 2) return 'tenaciansDeal';
-    if (mode === 4) return 'wedgoraWait';
+    if (mode === 'puzzle') return search ? 'mainPaused' : 'main';
+    if (mode === 'survivalPlay') return search ? 'tenaciansPaused' : 'tenacians';
+    if (mode === 'survivalWait') return 'tenaciansDeal';
+    if (mode === 'twoPlayerWait') return 'wedgoraWait';
     return 'wedgoraTurn';
   }
   // The review key, once a Wedgora round has been kept.
@@ -1026,7 +1034,7 @@ var TessraPage = (function () {
   window.addEventListener('beforeunload', function (e) {
     if (status.ended !== null || !Module.calledRun || !Module._tessra_web_state) return;
     var st = Module._tessra_web_state();
-    if (((st >> 8) & 15) === 0 && !((st >> 13) & 1)) return;
+    if (modeName(st) === 'puzzle' && !((st >> 13) & 1)) return;
     e.preventDefault();
     e.returnValue = '';
   });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in a web page, driven by keys in headless Chromium and compared
 // with the headless back end of the desktop build: what the canvas shows
 // must be the very picture the desktop game draws for the same keys.
@@ -84,7 +85,14 @@ async function keys(...names) {
 // For each canvas pixel, the palette entries (bit i: entry i) whose colour it
 // shows, under the palette the page last drew with.
 async function canvasIndexes() {
-  const b64 = await page.evaluate(() => {
+  const b64 = await page.evaluate(() => canvasMasks());
+  const buf = Buffer.from(b64, 'base64');
+  return new Uint16Array(buf.buffer, buf.byteOffset, W * H);
+}
+
+// Put into the page: the canvas as palette masks, base64.
+function canvasMasksInPage() {
+  window.canvasMasks = () => {
     const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
     const pal = TessraPage.status.palette;
     const masks = new Uint16Array(640 * 480);
@@ -95,9 +103,7 @@ async function canvasIndexes() {
       masks[i] = m;
     }
     return toBase64(new Uint8Array(masks.buffer));
-  });
-  const buf = Buffer.from(b64, 'base64');
-  return new Uint16Array(buf.buffer, buf.byteOffset, W * H);
+  };
 }
 
 function assertSamePicture(masks, idx, what) {
@@ -110,6 +116,13 @@ function assertSamePicture(masks, idx, what) {
     }
   assert.equal(bad, 0, `${what}: ${bad} pixels differ, the first at x=${first % W} y=${Math.floor(first / W)}` +
                (first >= 0 ? ` (desktop colour ${idx[first]}, canvas entries mask ${masks[first]})` : ''));
+}
+
+// The canvas's palette entries and the game's own frame, read in one go.
+async function canvasAndFrame() {
+  const [masks, frame] = await page.evaluate(() => [canvasMasks(), toBase64(TessraPage.frame())]);
+  const buf = Buffer.from(masks, 'base64');
+  return [new Uint16Array(buf.buffer, buf.byteOffset, W * H), new Uint8Array(Buffer.from(frame, 'base64'))];
 }
 
 // The colour indexes of the game's own picture in the page.
@@ -171,6 +184,7 @@ before(async () => {
   context = await browser.newContext({ viewport: { width: 1280, height: 1000 } });
   await context.addInitScript(noonClock);
   await context.addInitScript(pageWatch);
+  await context.addInitScript(canvasMasksInPage);
   page = await context.newPage();
   page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
@@ -185,10 +199,12 @@ after(async () => {
 test('the page starts with the title and then the main screen of the desktop game', async () => {
   const ref = headless(freshDir(true), '<shot-at-pause:title> <shot:main>\n');
   await openPage();
-  const title = await canvasIndexes();
+  // Both read at one moment: on a busy machine the title's pause may end
+  // between two reads.
+  const [title, frame] = await canvasAndFrame();
   assertSamePicture(title, ref.shot('title'), 'title');
   // The canvas shows the game's own picture through the palette in force.
-  assertSamePicture(title, await pageFrame(), 'title frame');
+  assertSamePicture(title, frame, 'title frame');
 
   await settled();
   assertSamePicture(await canvasIndexes(), ref.shot('main'), 'main screen');
@@ -458,6 +474,7 @@ test('touch: a tap takes a piece, a drag moves it, a two-finger tap spins it', a
   const touchContext = await browser.newContext({ viewport: { width: 1280, height: 1000 }, hasTouch: true });
   await touchContext.addInitScript(noonClock);
   await touchContext.addInitScript(pageWatch);
+  await touchContext.addInitScript(canvasMasksInPage);
   const touchPage = await touchContext.newPage();
   touchPage.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   const saved = page;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page on a phone, played by touch alone: taps, drags, two-finger spins,
 // double-tap flips and the on-screen keys. Every step is also run as a
 // pointer or key token by the desktop's headless program, which plans the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small static file server for the built page: the page's own files and
 // nothing else of the build directory, compressed when the browser takes it,
 // each checked again on every visit (the names do not change between builds).

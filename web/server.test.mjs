@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page server as `bash setup.sh web` starts it: the port it is given,
 // the loopback addresses and nothing else, and a port already taken. Needs
 // no build and no browser.

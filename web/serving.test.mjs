@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the page is around the game: what the server hands out and how, the
 // copy kept for playing offline, the sound at rest, the browser's own keys,
 // and leaving.

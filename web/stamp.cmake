@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the service worker with a stamp of the built game files, so that a
 # new build is a new worker. cmake -DSOURCE= -DTARGET= -DFILES=a;b -P stamp.cmake
 set(stamp "")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the game's files for playing offline. The build writes its own
 // stamp below, so every build is a new worker that fetches the files afresh
 // and drops the ones of the build before.

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wedgora against the computer: the sign-in, the computer's turn played in
 // visible steps, the hint and the missed winning move at the end of a round.
 #include "games/opponent.h"
+
+#include "games/keys.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,20 +11,21 @@
 #include <thread>
 #endif
 
+#include "model/state_table.h"
 #include "games/games.h"
 #include "games/survival.h"
 #include "games/twoplayer.h"
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "model/grid.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "model/pieces.h"
 #include "model/settings.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "shell/catalogue.h"
-#include "shell/mainloop.h"
+#include "platform/keys.h"
+#include "model/boards.h"
 #include "text/editor.h"
 #include "text/messages.h"
 #include "wedgora/engine.h"
@@ -29,8 +33,18 @@
 
 namespace tessra {
 
-int vsComputer = 0;
-int cpuLevel = 1;
+// The opponent's settings with their start values, listed once for the definitions and
+// ResetOpponentState.
+#define TESSRA_OPPONENT_STATE(X) \
+    X(int, vsComputer, 0)        \
+    X(int, cpuLevel, 1)
+TESSRA_OPPONENT_STATE(TESSRA_STATE_DEFINE)
+
+void ResetOpponentState() {
+    TESSRA_OPPONENT_STATE(TESSRA_STATE_RESET)
+}
+
+// Test knobs, not game state: no reset touches them.
 bool cpuTimeGuard = true;
 long long cpuBudget = 0;
 
@@ -38,7 +52,6 @@ namespace {
 
 using namespace wedgora;
 
-constexpr char kPieceKeys[] = "1234567890-=";
 constexpr unsigned kStepMs = 90;      // one visible step of the computer's piece
 constexpr int kSlideSteps = 4;
 constexpr unsigned kHintStandsMs = 3000;
@@ -116,10 +129,10 @@ void SetUpEngine() {
 
 void ComputerSignIn() {
     Messages();
-    Goof("Type in Stage Name for Contestant #1 then press ENTER", 0);
+    Goof("Type in Stage Name for Contestant #1 then press ENTER", kPlain);
     setcolor(9);
     GraphicEcho(name1, 1, 390, 8, 65, 122);
-    Goof("Type in the computer's level, 1 to 4, then press ENTER", 0);
+    Goof("Type in the computer's level, 1 to 4, then press ENTER", kPlain);
     char level[4] = {};
     setcolor(9);
     GraphicEcho(level, 500, 390, 1, '1', '4');
@@ -150,7 +163,7 @@ bool StackPosition(const unsigned char* stack, int count, Position* pos) {
 // The kept pieces: in state 3 the top entry is the player's active piece.
 bool KeptPosition(Position* pos) {
     int count = progCt / 3;
-    if (zF == 3 && Man != '.' && count > 0) --count;
+    if (zF == kTwoPlayerTurnMode && Man != '.' && count > 0) --count;
     return StackPosition(progA, count, pos);
 }
 
@@ -206,7 +219,7 @@ void PlayMove(int index) {
     if (slot >= 0) cpuSlot[slot] = true;
     char text[60];
     std::snprintf(text, sizeof text, "%s kept piece %s", name2, KeyOf(p.piece));
-    Goof(text, 0);
+    Goof(text, kPlain);
 }
 
 // Draws the board of the first `count` entries of `stack` with `index` put in and highlighted, and lets it
@@ -229,7 +242,7 @@ void ShowPlacement(const unsigned char* stack, int count, int index, unsigned ms
     DrawMan(p.letter, p.row, p.col, p.rot, p.letter);
     // Drawn as between two turns, so that no piece changes owner.
     Man = '.';
-    zF = 5;
+    zF = kTwoPlayerKeptMode;
     found1 = p.letter;
     Show();
     found1 = 0;
@@ -277,10 +290,10 @@ void SetOpeningBook(OpeningBook book) { openingBook = book; }
 void ComputerGameStart() { WedgoraStart(ComputerSignIn); }
 
 bool ComputerOnTurn() {
-    if (vsComputer != 1 || (zF != 3 && zF != 5)) return false;
+    if (vsComputer != 1 || (zF != kTwoPlayerTurnMode && zF != kTwoPlayerKeptMode)) return false;
     // pn holds the player who is not on turn; the computer is player 2.
     if (pn != 0) return false;
-    return zF == 5 || (progCt == 0 && Man == '.');
+    return zF == kTwoPlayerKeptMode || (progCt == 0 && Man == '.');
 }
 
 void ComputerTurn() {
@@ -292,13 +305,13 @@ void ComputerTurn() {
     }
     char text[60];
     std::snprintf(text, sizeof text, "%s is thinking", name2);
-    Goof(text, 0);
+    Goof(text, kPlain);
     const Limits l = Polled();
     int move = cpuLevel == 4 ? BookMoveFor(pos, progCt / 3) : -1;
     if (move < 0) move = ChooseMove(player, pos, &l);
     if (move < 0) {
         std::snprintf(text, sizeof text, "%s can place nothing: \"N\"ew", name2);
-        Goof(text, 0);
+        Goof(text, kPlain);
         delay(1000);
         NewKey();
         return;
@@ -307,14 +320,14 @@ void ComputerTurn() {
 }
 
 bool ComputerSelection(char letter) {
-    if (vsComputer != 1 || zF != 3 || progCt == 0 || Man == '.') return false;
+    if (vsComputer != 1 || zF != kTwoPlayerTurnMode || progCt == 0 || Man == '.') return false;
     const char status = StatusOf(letter);
     if (status != 'a' && status != 'b') return false;
-    Holes(0);
+    Holes(kHolesStamp);
     if (BoardInError()) return false;  // refused as ever
     KeepKey();
     if (ComputerOnTurn()) ComputerTurn();
-    if (zF == 5 && !ComputerOnTurn()) TakePiece(letter);
+    if (zF == kTwoPlayerKeptMode && !ComputerOnTurn()) TakePiece(letter);
     return true;
 }
 
@@ -322,8 +335,8 @@ void ComputerHint() {
     Position pos;
     if (!KeptPosition(&pos)) return;
     int count = progCt / 3;
-    if (zF == 3 && Man != '.' && count > 0) --count;
-    Goof("Let me think", 0);
+    if (zF == kTwoPlayerTurnMode && Man != '.' && count > 0) --count;
+    Goof("Let me think", kPlain);
     const Limits l = Polled();
     Advice a;
     // Every move of the book wins.
@@ -333,7 +346,7 @@ void ComputerHint() {
     else
         a = BestAdvice(player, pos, &l);
     if (a.move < 0) {
-        Goof("Nothing fits any more: press \"N\"ew", 0);
+        Goof("Nothing fits any more: press \"N\"ew", kPlain);
         return;
     }
     char text[72];
@@ -347,7 +360,7 @@ void ComputerHint() {
     else
         // Lost for sure, but no move is proven to hold out longer than another.
         std::snprintf(text, sizeof text, "Try piece %s there: the round is lost", key);
-    Goof(text, 0);
+    Goof(text, kPlain);
     ShowPlacement(progA, count, a.move, kHintStandsMs);
 }
 
@@ -389,7 +402,7 @@ void MissedMoveHint() {
         char text[60];
         std::snprintf(text, sizeof text, "You missed the win: piece %s there",
                       KeyOf(board.placements[res.best].piece));
-        Goof(text, 0);
+        Goof(text, kPlain);
         ShowPlacement(roundStack, k, res.best, kMissedStandsMs);
         return;
     }

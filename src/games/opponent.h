@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wedgora against the computer: Shift+F3 signs in one player and a level,
 // and the computer plays player 2, in plain sight, between the player's keys.
 #pragma once
@@ -12,6 +13,7 @@ extern bool cpuTimeGuard;
 // Positions a search of levels 3 and 4 may take; 0, the level's own. Tests
 // cut it to reach what a full budget rarely meets.
 extern long long cpuBudget;
+void ResetOpponentState();  // vsComputer and cpuLevel back to their start values
 
 void ComputerGameStart();  // Shift+F3
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review page: two boards (the move as played, and the win it missed)
 // over the round's lines. The values are worked out while the page stands,
 // from inside the engine's poll, so the arrows step at once and the window
@@ -10,7 +11,7 @@
 
 #include "games/roundlog.h"
 #include "games/verdicts.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "model/pieces.h"
 #include "model/settings.h"
 #include "platform/console.h"
@@ -19,7 +20,7 @@
 #include "platform/key_wait.h"
 #include "platform/keys.h"
 #include "platform/pointer_view.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "text/messages.h"
 
 namespace tessra {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rounds file: written a line at a time at the end of the file, read a
 // line at a time, never rewritten.
 #include "games/roundlog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rounds file: every finished Wedgora round, one a line, in the
 // player's folder, for the review and for anyone who wants to replay one.
 //

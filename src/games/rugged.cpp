@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RUGGED.TEN: twelve 25-byte records, best first, and the table F5 shows.
 #include "games/rugged.h"
 
@@ -18,7 +19,7 @@
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
 #include "platform/shared_files.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "solver/strip.h"
 #include "manual/manual.h"
@@ -156,7 +157,7 @@ void LetGoTable(const Table& t, int fd, bool unused) {
 }
 
 void Complain(const char* text) {
-    Goof(text, 0);
+    Goof(text, kPlain);
     delay(5000);  // the end of the game clears the message line next
 }
 
@@ -271,8 +272,8 @@ void TenRcrd() {
 }
 
 void RuggedShow() {
-    if (zF == 3 || zF == 5) {
-        Goof("We know no Wedgora masters", 1);
+    if (zF == kTwoPlayerTurnMode || zF == kTwoPlayerKeptMode) {
+        Goof("We know no Wedgora masters", kNickname);
         return;
     }
     HoldFile(kFileName, -1, false);  // the table as another copy may just have left it
@@ -280,7 +281,7 @@ void RuggedShow() {
     std::FILE* f = OpenRegularForReading(kFileName);
     if (!f) {
         LetGoFile(kFileName, -1);
-        Goof("Cannot open RUGGED.TEN file! Need qualifying game.", 0);
+        Goof("Cannot open RUGGED.TEN file! Need qualifying game.", kPlain);
         return;
     }
     unsigned char file[kRuggedFileSize];
@@ -312,7 +313,7 @@ void RuggedShow() {
         if (getch() == 0) getch();
     }
     ClearRect(kWholeScreen);
-    if (zF != 0) Redun(2);
+    if (zF != kPuzzleMode) Redun(kRedunGameLines);
     Messages();
     ShowMen();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RUGGED.TEN, the twelve best survival-game players, and its F5 table.
 #pragma once
 

@@ -1,26 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tenacians: the deal, the turn's point search, the scoring and the game line.
 #include "games/survival.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "model/state_table.h"
 #include "games/games.h"
 #include "games/rugged.h"
 #include "manual/manual.h"
 #include "model/grid.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
-#include "model/tones.h"
+#include "screen/tones.h"
 #include "solver/strip.h"
 #include "text/editor.h"
 #include "text/messages.h"
 
 namespace tessra {
 
-int pyMax = 1;
-int zw1 = 10;
+// The survival game's players with their start values, listed once for the definitions and
+// ResetSurvivalState.
+#define TESSRA_SURVIVAL_STATE(X) \
+    X(int, pyMax, 1)             \
+    X(int, zw1, 10)
+TESSRA_SURVIVAL_STATE(TESSRA_STATE_DEFINE)
+
+void ResetSurvivalState() {
+    TESSRA_SURVIVAL_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 
@@ -49,7 +59,7 @@ void Mark(const char* text) {
 
 // The turn is over: the board was completed, or the stack came down to the
 // two pieces that end a turn without points.
-bool TurnScored() { return dotTot == 0 || (progCt == 6 && zF == 1); }
+bool TurnScored() { return dotTot == 0 || (progCt == 6 && zF == kSurvivalPlayMode); }
 
 }  // namespace
 
@@ -63,11 +73,11 @@ void TenMarkCount(int count) {
 
 void SignIn() {
     Messages();
-    Goof("Type in Stage Name for Contestant #1 then press ENTER", 0);
+    Goof("Type in Stage Name for Contestant #1 then press ENTER", kPlain);
     setcolor(9);
     GraphicEcho(name1, 1, 390, 8, 65, 122);
-    if (zF == 3) Goof("Type in Alias for Contestant #2 then press ENTER", 0);
-    if (zF == 2) Goof("Type in Contestant #2 or press ENTER again for 1 player", 0);
+    if (zF == kTwoPlayerTurnMode) Goof("Type in Alias for Contestant #2 then press ENTER", kPlain);
+    if (zF == kSurvivalWaitMode) Goof("Type in Contestant #2 or press ENTER again for 1 player", kPlain);
     setcolor(9);
     GraphicEcho(name2, 500, 390, 8, 65, 122);
     for (float& total : gmTot) total = 0;
@@ -76,31 +86,31 @@ void SignIn() {
 
 void SurvivalStart() {
     // Waiting for "N"ew, the Wedgora names still stand on the game line.
-    if (zF >= 3 && zF <= 5) {
-        Goof("\"ESC\"ape Wedgora first", 1);
+    if (TwoPlayerMode()) {
+        Goof("\"ESC\"ape Wedgora first", kNickname);
         return;
     }
-    if (zF == 1 || zF == 2) {
-        Goof("Press \"ESC\"ape to quit Tenacians", 0);
+    if (SurvivalMode()) {
+        Goof("Press \"ESC\"ape to quit Tenacians", kPlain);
         return;
     }
     EndPausedSearch();  // the resume keys must not run it between the turns
     showSize = brdMax;
-    zF = 2;
+    zF = kSurvivalWaitMode;
     SignIn();
     if (name1[0] == 0) std::strcpy(name1, "Z");
     pyMax = name2[0] != 0 ? 2 : 1;
     pn = 0;
     dotTot = 1;
     zw1 = NameWidth(name1) + 10;
-    Goof("Press \"N\"ew to shuffle and start or \"ESC\"ape back to TESSRA.", 0);
+    Goof("Press \"N\"ew to shuffle and start or \"ESC\"ape back to TESSRA.", kPlain);
     Tenc();
 }
 
 void TencIn() {
-    zF = 1;
+    zF = kSurvivalPlayMode;
     cheat = 0;
-    showF = 0;
+    showF = kFull;
     prevMan = '.';
     // A piece drawn twice is drawn again, so exactly six go.
     for (int out = 0; out < 6;) {
@@ -135,10 +145,10 @@ void Tenc() {
         if (cheat == 1 || progCt == 6) {
             Goof(cheat == 1 ? "No points! Next player press \"N\"ew to continue."
                             : "Two piece rule! No points! Press \"N\"ew for next turn.",
-                 0);
+                 kPlain);
             Beep(kNoPointsTone);
         } else {
-            Goof("Count it!!! Press \"N\"ew to start next turn.", 0);
+            Goof("Count it!!! Press \"N\"ew to start next turn.", kPlain);
         }
         cheat = 0;
         gmTot[pn] += static_cast<float>(tenPrg / 3);
@@ -152,7 +162,7 @@ void Tenc() {
 
     if (scored) {
         TenMarkCount(tenPrg / 3);
-        zF = 2;
+        zF = kSurvivalWaitMode;
         if (++pn > pyMax - 1) {
             pn = 0;
             ++round;
@@ -162,7 +172,7 @@ void Tenc() {
 }
 
 void RedunGameLines() {
-    if (zF == 1 || zF == 2) {
+    if (SurvivalMode()) {
         // Drawn as if no turn had ended, so nothing is scored twice.
         dotTot = 1;
         const int keep = progCt;
@@ -174,7 +184,7 @@ void RedunGameLines() {
         char text[16];
         std::snprintf(text, sizeof text, "RO %d", round);
         outtextxy(0, 0, text);
-    } else if (zF >= 3 && zF <= 5) {
+    } else if (TwoPlayerMode()) {
         // WG marks player pn and steps on: step back so the same player stays marked.
         if (--pn < 0) pn = 1;
         WG();
@@ -189,7 +199,7 @@ void RedunGameEnd() {
     if (round > 6) {
         TenRcrd();
     } else {
-        Goof("Didn't hang long enough to be considered rugged", 1);
+        Goof("Didn't hang long enough to be considered rugged", kNickname);
         delay(3000);
     }
     cheat = 0;

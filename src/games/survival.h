@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tenacians, the survival game: six pieces dealt out of play, the other six
 // placed by the player, then the search decides how many of them survive.
 #pragma once
@@ -6,6 +7,7 @@ namespace tessra {
 
 extern int pyMax;  // players, 1 or 2
 extern int zw1;    // left x of the marker box of the player on turn
+void ResetSurvivalState();  // the variables above back to their start values
 
 void SignIn();    // both player names; totals cleared, round 1
 void TencIn();    // a turn starts: six pieces out of play

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wedgora: the start key, the game line with its scores and smiling face,
 // the scoring of a round and the hint that ends it.
 #include "games/twoplayer.h"
@@ -11,11 +12,11 @@
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "model/grid.h"
-#include "model/paint.h"
-#include "model/placement.h"
+#include "paint/paint.h"
+#include "solver/placement.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "solver/search.h"
 #include "text/messages.h"
@@ -48,14 +49,14 @@ void DrawPlayerLine(const Rect& line, const char* name, float score) {
 
 void WG() {
     hatch = -1;
-    if (zF == 6) {
+    if (zF == kTwoPlayerEndMode) {
         // By now pn names the opponent of whoever made the last valid
         // placement. A round in which nothing was placed has no winner.
         if (progCt != 0) gmTot[pn == 1 ? 0 : 1] += static_cast<float>(12 - progCt / 3);
         pn = rand() % 2;
-        Redun(6);
+        Redun(kRedunRoundHint);
         delay(kHintMs);
-        zF = 3;
+        zF = kTwoPlayerTurnMode;
         ++round;
     }
 
@@ -82,13 +83,13 @@ void RoundHint() {
     pastlast = 0;
     const int left = TryFit();
     if (d - left > 4) {
-        Goof("Could have put Him There", 1);
+        Goof("Could have put Him There", kNickname);
         DecodeEntry(progA + progCt - 3, &Man, &Rot, &Rf, &Cf);
         found1 = Man;
         Show();
         found1 = 0;
     } else {
-        Goof("Tough break", 0);
+        Goof("Tough break", kPlain);
     }
 }
 
@@ -104,7 +105,7 @@ void DropFaultyPiece() {
         DecodeEntry(progA + k, &letter, &rot, &rf, &cf);
         DrawMan(letter, rf, cf, rot, letter);
     }
-    Holes(0);
+    Holes(kHolesStamp);
     char& status = StatusOf(Man);
     status = status == 'u' ? 'a' : 'b';
     OLapChk();
@@ -113,27 +114,27 @@ void DropFaultyPiece() {
 void TwoPlayerStart() { WedgoraStart(SignIn); }
 
 void WedgoraStart(void (*signIn)()) {
-    if (zF == 1 || zF == 2) {
-        Goof("\"ESC\"ape Tenacians first", 1);
+    if (SurvivalMode()) {
+        Goof("\"ESC\"ape Tenacians first", kNickname);
         return;
     }
-    if (zF >= 3 && zF <= 5) {
-        Goof("Press \"ESC\"ape to quit Wedgora", 0);
+    if (TwoPlayerMode()) {
+        Goof("Press \"ESC\"ape to quit Wedgora", kPlain);
         return;
     }
     // A paused search would go on over the game board at the next resume.
     EndPausedSearch();
-    zF = 3;
+    zF = kTwoPlayerTurnMode;
     vsComputer = 0;
     signIn();
     if (name1[0] == 0) std::strcpy(name1, "Z");
     if (name2[0] == 0) std::strcpy(name2, "z");
     pn = rand() % 2;
     if (Man == '.') {
-        Goof("Player with the have-a-nice-day face goes first or can flip with \"K\"eep", 0);
+        Goof("Player with the have-a-nice-day face goes first or can flip with \"K\"eep", kPlain);
     } else {
-        zF = 4;
-        Goof("Press \"N\"ew to start Wedgora or \"ESC\"ape back to TESSRA", 0);
+        zF = kTwoPlayerWaitMode;
+        Goof("Press \"N\"ew to start Wedgora or \"ESC\"ape back to TESSRA", kPlain);
     }
     WG();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wedgora: two players take turns placing pieces, each blocking the other;
 // whoever made the last valid placement of a round scores the pieces left.
 #pragma once

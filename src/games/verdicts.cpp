@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review's values: the book for the first moves of the solved boards,
 // the engine for the rest, each position within its own budget, in the
 // order played; what one position proves settles its neighbours too.

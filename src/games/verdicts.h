@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review of one Wedgora round: every position of it won or lost for the
 // player on turn, as the opening book and the engine prove it within a
 // budget of positions, and each move's verdict from that. The same work

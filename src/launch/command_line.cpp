@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options are read before anything opens a window, so --help and
 // --version work on a machine without a display.
 #include "launch/command_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window build's command line: help, version and the player's folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed game plays in a folder of the player's own, as the desktop
 // expects, and starts it with the solutions it ships.
 #include "launch/player_folder.h"

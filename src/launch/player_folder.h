@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the installed game keeps the player's files, and the shipped
 // solution files it starts them with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The agreement of stack, statuses and grid, checked from the outside: the
 // pieces are stamped in thought from their entries and the grid compared.
 #include "manual/consistency.h"
@@ -96,7 +97,7 @@ const char* BoardFault() {
         if (status != expected) return Fault("%c lies as %c with status '%c'", letter, lies, status);
     }
     // Between the games' turns the active piece may be one out of play.
-    if (active && !stacked[BaseLetter(Man) - 'a'] && StatusOf(Man) != 'z' && zF != 2 && zF != 4 && zF != 5)
+    if (active && !stacked[BaseLetter(Man) - 'a'] && StatusOf(Man) != 'z' && !BetweenTurns())
         return Fault("the active piece %c is not on the stack", Man);
 
     // Each board cell, by the pieces that cover it (one bit per piece).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the placement stack, the piece statuses and the grid describe one
 // and the same board. Manual play changes the three in steps; between two
 // keys they must agree again, whatever the keys were.

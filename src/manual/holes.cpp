@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Board reset, the frame stamp, and the hole lists of 8X8, 5X13 and 8X15.
 #include "manual/holes.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include "manual/designer.h"
 #include "manual/manual.h"
 #include "model/grid.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "solver/search.h"
 #include "solver/strip.h"
@@ -38,6 +42,24 @@ int c[kHoleSlots] = {
     0, 1, 13, 14,
     0, 14,
 };
+
+namespace {
+// The lists as the program starts: they are constant-initialised, so a copy
+// made before main holds their start values.
+struct StartingLists {
+    int rows[kHoleSlots];
+    int cols[kHoleSlots];
+    StartingLists() {
+        std::copy(std::begin(r), std::end(r), rows);
+        std::copy(std::begin(c), std::end(c), cols);
+    }
+} const startingLists;
+}  // namespace
+
+void ResetHoleState() {
+    std::copy(std::begin(startingLists.rows), std::end(startingLists.rows), r);
+    std::copy(std::begin(startingLists.cols), std::end(startingLists.cols), c);
+}
 
 // The cell count tells the boards apart.
 int HoleFirst() { return HoleFirstOf(rm * cm); }
@@ -78,7 +100,7 @@ void Holes(int flag) {
     const int first = HoleFirst();
     const int last = HoleLast();
 
-    if (flag == 4) {
+    if (flag == kHolesTakeOver) {
         int k = first;
         for (int row = 0; row < rm && k <= last; ++row)
             for (int col = 0; col < cm && k <= last; ++col)
@@ -90,7 +112,7 @@ void Holes(int flag) {
         return;
     }
 
-    if (flag == 1 || flag == 2) {
+    if (flag == kHolesReset || flag == kHolesDesign) {
         // Storage order: whole rows, then the last row up to its end marker.
         char* const cell0 = &find[0][0];
         const int end = (rm - 1) * kGridCols + cm;
@@ -116,7 +138,7 @@ void Holes(int flag) {
     StampFrame();
     for (int k = first; k <= last; ++k) find[r[k]][c[k]] = '^';
 
-    if (flag != 2 || rm * cm == 60) return;
+    if (flag != kHolesDesign || rm * cm == 60) return;
     Designer();
 }
 

@@ -1,29 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Manual piece handling: taking a piece, lifting and restamping it around
 // every slide, spin and flip, and committing it back into its stack entry.
 #include "manual/manual.h"
 
 #include <algorithm>
 
+#include "model/state_table.h"
 #include "games/games.h"
 #include "games/survival.h"
 #include "games/twoplayer.h"
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "model/pieces.h"
-#include "model/placement.h"
+#include "solver/placement.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
 #include "model/settings.h"
-#include "model/tones.h"
+#include "screen/tones.h"
 #include "solver/search.h"
 #include "solver/strip.h"
 #include "text/messages.h"
 
 namespace tessra {
 
-char prevMan = 0;
-char repick = 0;
-int slideF = 0;
+// The manual play's state with their start values, listed once for the definitions and
+// ResetManualState.
+#define TESSRA_MANUAL_STATE(X) \
+    X(char, prevMan, 0)        \
+    X(char, repick, 0)         \
+    X(int, slideF, 0)
+TESSRA_MANUAL_STATE(TESSRA_STATE_DEFINE)
+
+void ResetManualState() {
+    TESSRA_MANUAL_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 
@@ -38,7 +48,7 @@ bool LClass(char letter) {
 }
 
 // Erase and DrawProg leave the board alone between the games' turns.
-bool HandsOff() { return zF == 2 || zF == 4 || zF == 5 || ActiveStatus() == 'z'; }
+bool HandsOff() { return BetweenTurns() || ActiveStatus() == 'z'; }
 
 void ZeroCounters() {
     for (std::int32_t& g : got) g = 0;
@@ -134,7 +144,7 @@ void FirstFit() {
                 Man = static_cast<char>(Man - 12);
             }
             DrawMan(Man, Rf, Cf, Rot, Man);
-            Goof("What's wrong with this picture", 3);
+            Goof("What's wrong with this picture", kNicknameAsk);
             return;
         }
         ++Rot;
@@ -189,7 +199,7 @@ bool BoardInError() { return OLapChk() != 0 || progCt / 3 > 12 - dotTot / 5; }
 bool BuiltBoardInError() {
     // In mode 3 the count leaves a faulty grid as it is.
     const int keepZ = zF;
-    zF = 3;
+    zF = kTwoPlayerTurnMode;
     const bool wrong = BoardInError();
     zF = keepZ;
     return wrong;
@@ -197,11 +207,11 @@ bool BuiltBoardInError() {
 
 void Redun(int rn) {
     switch (rn) {
-        case 1: Commit(); break;
-        case 2: RedunGameLines(); break;
-        case 3: LeaveSearchTone(); break;
-        case 6: RoundHint(); break;
-        case 7: RedunGameEnd(); break;
+        case kRedunCommit: Commit(); break;
+        case kRedunGameLines: RedunGameLines(); break;
+        case kRedunLeaveTone: LeaveSearchTone(); break;
+        case kRedunRoundHint: RoundHint(); break;
+        case kRedunGameEnd: RedunGameEnd(); break;
         default: break;
     }
 }
@@ -213,36 +223,36 @@ bool untouched = false;  // the last ManUall refused before it touched anything
 void ManUall() {
     untouched = true;
     if (cheat == 1) {
-        Goof("See how you are", 1);
+        Goof("See how you are", kNickname);
         return;
     }
-    if (zF == 2 || zF == 4) {
-        Goof("Not clear on the \"N\"ew concept", 3);
+    if (zF == kSurvivalWaitMode || zF == kTwoPlayerWaitMode) {
+        Goof("Not clear on the \"N\"ew concept", kNicknameAsk);
         return;
     }
     untouched = false;
-    Holes(0);
-    if (zF == 3 && BoardInError()) {
-        Refuse("Fix active piece or press \"N\"ew to concede.", 0);
+    Holes(kHolesStamp);
+    if (zF == kTwoPlayerTurnMode && BoardInError()) {
+        Refuse("Fix active piece or press \"N\"ew to concede.", kPlain);
         return;
     }
     ClearMessageLine();
     if (inAuto == 1) {
         inAuto = 0;
-        Redun(3);
+        Redun(kRedunLeaveTone);
         Messages();
         ZeroCounters();
     }
-    Redun(1);
+    Redun(kRedunCommit);
 
     char& status = StatusOf(Man);
     if (status == 'z') {
-        Refuse("Use only your solid color pieces", 1);
+        Refuse("Use only your solid color pieces", kNickname);
         return;
     }
     if (status == 'u' || status == 'v' || status == 'w') {
-        if (zF == 3 || zF == 5) {
-            Refuse("That piece likes where it's at", 1);
+        if (zF == kTwoPlayerTurnMode || zF == kTwoPlayerKeptMode) {
+            Refuse("That piece likes where it's at", kNickname);
             return;
         }
         // The key gives the base letter, X the top entry's letter as it lies.
@@ -253,14 +263,14 @@ void ManUall() {
             char letter;
             DecodeEntry(entry, &letter, &Rot, &Rf, &Cf);
         }
-        Goof("You got it", 0);
+        Goof("You got it", kPlain);
     } else {
-        if (zF == 3 && progCt != 0) {
+        if (zF == kTwoPlayerTurnMode && progCt != 0) {
             // A second new piece keeps the one just played and ends the turn.
             prevMan = Man;
             WG();
         }
-        if (zF == 5) zF = 3;
+        if (zF == kTwoPlayerKeptMode) zF = kTwoPlayerTurnMode;
         repick = 0;
         pastlast = 0;
         Rot = 1;
@@ -268,7 +278,7 @@ void ManUall() {
         Cf = -1;
         static constexpr Tone kTake[] = {{1900, 9}, {140, 11}};
         Beep(kTake);
-        if (zF != 0) {
+        if (zF != kPuzzleMode) {
             CentrePosition();
             DrawMan(Man, Rf, Cf, Rot, Man);
         } else {
@@ -283,14 +293,14 @@ void ManUall() {
     ShowMen();
     slideF = 0;
     prevMan = Man;
-    if (zF == 1 && progCt == 18) Goof("Brilliant! Press ALT+ \"A\"uto to start point search.", 0);
+    if (zF == kSurvivalPlayMode && progCt == 18) Goof("Brilliant! Press ALT+ \"A\"uto to start point search.", kPlain);
 }
 
 void Erase() {
     if (HandsOff()) return;
     if (inAuto == 1) {
         inAuto = 0;
-        Redun(3);
+        Redun(kRedunLeaveTone);
         Messages();
         ShowMen();
         ZeroCounters();
@@ -332,32 +342,32 @@ void EndPausedSearch() {
 void DrawProg() {
     if (HandsOff()) return;
     if (cheat == 1) {
-        Goof("Illegal interference! Must press ALT+ \"A\"uto.", 0);
+        Goof("Illegal interference! Must press ALT+ \"A\"uto.", kPlain);
         return;
     }
-    if (!(zF == 1 && progCt == 18)) ClearMessageLine();
+    if (!(zF == kSurvivalPlayMode && progCt == 18)) ClearMessageLine();
 
     // Only the anchor is kept on the board. A row above -1 (an upright
     // straight piece on the 3-row board) cannot be recorded in a stack entry,
     // so it is pulled in like -1.
     if (Rf <= -1) {
-        Goof("Back off", 1);
+        Goof("Back off", kNickname);
         Rf = 0;
     }
     if (Rf >= rm) {
-        Goof("Back off", 1);
+        Goof("Back off", kNickname);
         Rf = rm - 1;
     }
     if (Cf <= -1) {
-        Goof("Back off", 1);
+        Goof("Back off", kNickname);
         Cf = 0;
     }
     if (Cf >= cm) {
-        Goof("Back off", 1);
+        Goof("Back off", kNickname);
         Cf = cm - 1;
     }
     if (const int shift = WrapShift(Man, Rot, Cf); shift != 0) {
-        Goof("Back off", 1);
+        Goof("Back off", kNickname);
         Cf += shift;
     }
 
@@ -370,10 +380,10 @@ void DrawProg() {
         DrawMan(letter, rf, cf, rot, letter);
     }
     if (IsPiece(Man)) DrawMan(Man, Rf, Cf, Rot, Man);
-    if (rm * cm > 61) Holes(0);
+    if (rm * cm > 61) Holes(kHolesStamp);
 
-    if (!IsPiece(Man)) Goof("Select a piece first", 1);
-    if (zF == 1 && progCt == 18) Goof("Brilliant! Press ALT+ \"A\"uto to go.", 0);
+    if (!IsPiece(Man)) Goof("Select a piece first", kNickname);
+    if (zF == kSurvivalPlayMode && progCt == 18) Goof("Brilliant! Press ALT+ \"A\"uto to go.", kPlain);
 }
 
 void Slide(int scan) {
@@ -393,7 +403,7 @@ void Slide(int scan) {
 
 void Spin(char key) {
     if (Man == 'a') {
-        Goof("Like quit buggin' me", 1);
+        Goof("Like quit buggin' me", kNickname);
         return;
     }
     // As for a slide: a turn nobody sees would leave the piece in hand apart
@@ -429,7 +439,7 @@ void Flip(char key) {
     const char status = ActiveStatus();
     if (status == 'z') return;
     if (status == 'u' || !IsPiece(Man)) {
-        Goof("What you see is what you get", 1);
+        Goof("What you see is what you get", kNickname);
         return;
     }
     if (HandsOff()) return;
@@ -447,7 +457,7 @@ void Flip(char key) {
     }
     prevMan = Man;
     if (key == 'G') Rot = Rot < 3 ? Rot + 2 : Rot - 2;
-    Redun(1);
+    Redun(kRedunCommit);
     DrawProg();
 }
 

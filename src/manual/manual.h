@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Manual piece handling: taking, sliding, spinning, flipping, committing.
 #pragma once
 
@@ -6,6 +7,7 @@ namespace tessra {
 extern char prevMan;  // piece active before the current key
 extern char repick;   // 1 while the active piece was picked up from the board
 extern int slideF;    // 1 once Erase lifted the active piece since its commit
+void ResetManualState();  // the variables above back to their start values
 
 void ManUall();   // make Man active: from the pool, or pick it up again
 void TakePiece(char letter);  // a piece key: ManUall for that piece
@@ -19,7 +21,13 @@ void EndPausedSearch();
 // ('.' on an empty stack), so that the next move lifts that piece where it
 // lies.
 void TopEntryInHand();
-void Redun(int rn);  // 1 commit, 3 leave-search tone; 2, 6, 7 the games'
+// What Redun does.
+constexpr int kRedunCommit = 1;     // the active piece onto the stack
+constexpr int kRedunGameLines = 2;  // the game's lines after a full-screen page
+constexpr int kRedunLeaveTone = 3;  // the tone of a piece key that leaves a search
+constexpr int kRedunRoundHint = 6;  // the two-player end-of-round hint
+constexpr int kRedunGameEnd = 7;    // the survival game ends
+void Redun(int rn);
 
 // The overlap test: the free cells are counted into dotTot, and a faulty
 // count outside the two-player game puts the grid back from its snapshot.

@@ -1,19 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking pieces off the board: the last one placed, or any one by its key.
 #include "manual/removal.h"
 
+#include "model/state_table.h"
 #include "games/games.h"
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "model/grid.h"
 #include "model/pieces.h"
 #include "model/settings.h"
-#include "model/tones.h"
+#include "screen/tones.h"
 #include "solver/strip.h"
 #include "text/messages.h"
 
 namespace tessra {
 
-char ManZ = 0;
+// The piece asked for with their start values, listed once for the definitions and
+// ResetRemovalState.
+#define TESSRA_REMOVAL_STATE(X) \
+    X(char, ManZ, 0)
+TESSRA_REMOVAL_STATE(TESSRA_STATE_DEFINE)
+
+void ResetRemovalState() {
+    TESSRA_REMOVAL_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 
@@ -34,8 +44,8 @@ bool TopBecomesActive() {
         // stay out of play through the reset.
         char dealt[12];
         for (int k = 0; k < 12; ++k) dealt[k] = nxManA[k];
-        Holes(1);
-        if (zF == 1) {
+        Holes(kHolesReset);
+        if (zF == kSurvivalPlayMode) {
             for (int k = 0; k < 12; ++k)
                 if (dealt[k] == 'z') nxManA[k] = 'z';
             prevMan = '.';  // as at the deal: a refused piece leaves none in hand
@@ -56,23 +66,23 @@ bool TopBecomesActive() {
 
 void RemoveLast() {
     if (progCt == 0) {
-        Goof("You can not be serious", 1);
+        Goof("You can not be serious", kNickname);
         return;
     }
-    if (zF == 3) {
-        Goof("Must use your first selection", 0);
+    if (zF == kTwoPlayerTurnMode) {
+        Goof("Must use your first selection", kPlain);
         return;
     }
     // A kept piece stays: the opponent on turn cannot take it back.
-    if (zF == 5) {
-        Goof("No preemptive strikes", 2);
+    if (zF == kTwoPlayerKeptMode) {
+        Goof("No preemptive strikes", kNicknameBang);
         return;
     }
     // Waiting for N (either game), the piece keys are refused; a removal
     // behind the refusal would lift the top piece at the anchor of whichever
     // piece was last active.
-    if (zF == 2 || zF == 4) {
-        Goof("Not clear on the \"N\"ew concept", 3);
+    if (zF == kSurvivalWaitMode || zF == kTwoPlayerWaitMode) {
+        Goof("Not clear on the \"N\"ew concept", kNicknameAsk);
         return;
     }
     Beep(kRemoveTone);
@@ -94,22 +104,22 @@ void RemoveLast() {
 }
 
 void Zap() {
-    if (zF == 3 || zF == 4 || zF == 5) {
-        Goof("No preemptive strikes", 2);
+    if (zF == kTwoPlayerTurnMode || zF == kTwoPlayerWaitMode || zF == kTwoPlayerKeptMode) {
+        Goof("No preemptive strikes", kNicknameBang);
         return;
     }
-    if (zF == 2 || cheat == 1) {
-        Goof("Definitely not clear on the concept", 1);
+    if (zF == kSurvivalWaitMode || cheat == 1) {
+        Goof("Definitely not clear on the concept", kNickname);
         return;
     }
-    Redun(1);
+    Redun(kRedunCommit);
     const char status = StatusOf(ManZ);
     if (status == 'z') {
-        Goof("Check yourself", 2);
+        Goof("Check yourself", kNicknameBang);
         return;
     }
     if (status == 'a' || status == 'b') {
-        Goof("That's what us computers refer to as operator error", 1);
+        Goof("That's what us computers refer to as operator error", kNickname);
         ShowMen();
         slideF = 0;
         return;

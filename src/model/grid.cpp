@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board model: grids with guard storage, the placement stack, the
 // piece-status list and the stamp, copy and push primitives.
 #include "model/grid.h"
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/state_table.h"
 #include "model/pieces.h"
 #include "model/settings.h"
 
@@ -15,21 +17,35 @@
 
 namespace tessra {
 
-char gridStore[kGridStoreSize];
+// The grids, the stack, the piece states and the current piece with their start values, listed once for the definitions and
+// ResetGridState.
+#define TESSRA_GRID_ARRAYS(A)          \
+    A(char, gridStore, kGridStoreSize) \
+    A(unsigned char, progA, 39)        \
+    A(char, nxManA, 14)
+#define TESSRA_GRID_STATE(X)         \
+    X(int, rm, 6)                    \
+    X(int, cm, 10)                   \
+    X(int, progCt, 0)                \
+    X(unsigned char*, prog_P, progA) \
+    X(char*, nxMan_P, nxManA)        \
+    X(char, Man, '.')                \
+    X(int, Rot, 1)                   \
+    X(int, Rf, 0)                    \
+    X(int, Cf, 0)                    \
+    X(int, pastlast, 0)              \
+    X(int, dotTot, 0)
+TESSRA_GRID_ARRAYS(TESSRA_ARRAY_DEFINE)
+TESSRA_GRID_STATE(TESSRA_STATE_DEFINE)
+
+void ResetGridState() {
+    TESSRA_GRID_ARRAYS(TESSRA_ARRAY_RESET)
+    TESSRA_GRID_STATE(TESSRA_STATE_RESET)
+}
 const GridRows find = reinterpret_cast<GridRows>(gridStore + kGuardBefore * kGridCols);
 const GridRows LnG =
     reinterpret_cast<GridRows>(gridStore + (kGuardBefore + kGridRows + kGuardBetween) * kGridCols);
 
-int rm = 6, cm = 10;
-unsigned char progA[39];
-int progCt = 0;
-unsigned char* prog_P = progA;
-char nxManA[14];
-char* nxMan_P = nxManA;
-char Man = '.';
-int Rot = 1, Rf = 0, Cf = 0;
-int pastlast = 0;
-int dotTot = 0;
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board model: the grids with their frame, the placement stack, the
 // piece-status list, the current piece, and the primitives on them.
 #pragma once
@@ -33,6 +34,7 @@ extern char Man;  // current piece, '.' for none
 extern int Rot, Rf, Cf;
 extern int pastlast;
 extern int dotTot;
+void ResetGridState();  // the variables above back to their start values
 
 // Stamps five cells of `man` (Rot `rotn`, anchor (rf, cf)) with code d.
 // During the search (inAuto 1, d not '.', man not 'c') it first tests the two

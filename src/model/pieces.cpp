@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shape table and piece colours. Anchors are part of the stored data:
 // stacks and solution files record them, so they must never move.
 #include "model/pieces.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The twelve pentominoes: letters, colours and the shape table of every
 // orientation. Anchors are stored data (placement stack, solution files).
 #pragma once

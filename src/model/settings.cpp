@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/settings.h"
 
 namespace tessra {
@@ -9,13 +10,13 @@ namespace tessra {
     X(showSize, 57)        \
     X(brdMax, 64)          \
     X(music, 1)            \
-    X(showF, 0)            \
+    X(showF, kFull)        \
     X(continu, -1)         \
     X(ssave, 0)            \
     X(hatch, 1)            \
     X(glow, 1)             \
     X(bdColor, 96)         \
-    X(zF, 0)               \
+    X(zF, kPuzzleMode)     \
     X(inAuto, 0)
 
 #define TESSRA_DEFINE(name, start) int name = start;
@@ -29,5 +30,9 @@ void ResetSettings() {
 }
 
 #undef TESSRA_SETTINGS
+
+const char* const kPlayModeNames[kPlayModes] = {
+    "puzzle", "survivalPlay", "survivalWait", "twoPlayerTurn", "twoPlayerWait", "twoPlayerKept", "twoPlayerEnd",
+};
 
 }  // namespace tessra

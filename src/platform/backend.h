@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choice of back end and the hooks the tests and the headless runner use.
 #pragma once
 

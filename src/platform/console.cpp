@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOS-like keyboard, break, speaker, clock and random calls over the
 // current back end.
 #include "platform/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Console keyboard and text cursor, with the DOS keyboard's codes:
 // an extended key arrives as 0 followed by its PC scan code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOS services: PC speaker, millisecond waits, clock, and the C library's
 // random generator as the original compiler shipped it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the game's files: only regular files, and never waiting on one.
 #pragma once
 

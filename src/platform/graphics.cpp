@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The framebuffer and the BGI-like drawing calls.
 #include "platform/graphics.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BGI-like graphics: a 640x480 framebuffer of 4-bit colour indexes.
 // The game draws only through these calls; the back end shows the buffer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless back end: keys from a script, a virtual clock, a tone log, and
 // shots and dumps written when the program waits for a key.
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the game is reading its next key for, so a page without a keyboard
 // can offer the keys that mean something there. The code that reads a key
 // says so through a scope; the platform only reads it. Knowing it changes

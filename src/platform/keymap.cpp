@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/keymap.h"
+
+#include "platform/keys.h"
 
 namespace tessra::platform {
 
@@ -41,9 +44,6 @@ constexpr Nav kNav[] = {
     {77, 0x4F, 0x75}, {78, 0x51, 0x76}, {79, 0x4D, 0x74}, {80, 0x4B, 0x73},
     {81, 0x50, 0x91}, {82, 0x48, 0x8D},
 };
-
-// Keypad 1..9, 0 with Ctrl: the codes of Ctrl with the keypad's own keys.
-constexpr unsigned char kCtrlPad[10] = {0x75, 0x91, 0x76, 0x73, 0x8F, 0x74, 0x77, 0x8D, 0x84, 0x92};
 
 }  // namespace
 
@@ -108,7 +108,7 @@ KeyAction TranslateKey(int usage, unsigned mods, KeyStroke* key) {
     // The keypad gives the main keys' codes; with Ctrl, the PC's Ctrl+pad codes.
     if (usage >= 89 && usage <= 98) {
         int i = usage - 89;
-        if (ctrl) return Ext(kCtrlPad[i], key);
+        if (ctrl) return Ext(static_cast<unsigned char>(kCtrlPadKeys[i]), key);  // keypad 1..9, 0
         return Ascii(static_cast<unsigned char>(i == 9 ? '0' : '1' + i), key);
     }
     switch (usage) {

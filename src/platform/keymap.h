@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PC keyboard codes from physical key positions (USB HID usage IDs, which
 // is what SDL's scancodes are), as a US keyboard delivers them under DOS.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key codes as the DOS keyboard delivers them.
 #pragma once
 
@@ -7,6 +8,9 @@ constexpr int kBackspace = 8;
 constexpr int kTab = 9;
 constexpr int kEnter = 13;
 constexpr int kEsc = 27;
+
+// The piece keys, in piece order a..l.
+constexpr char kPieceKeys[] = "1234567890-=";
 
 // Second codes of extended keys (PC scan codes).
 constexpr int kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F, kF6 = 0x40;

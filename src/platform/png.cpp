@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG pictures: the rows deflated by zlib. The web build has no zlib and
 // writes no pictures, so there the writer only says it cannot.
 #include <cstdio>

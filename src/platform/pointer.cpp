@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer's meaning, screen by screen. A press on a piece is its key at
 // once, so the piece is in hand before the drag that follows moves it; the
 // arrows of a drag wait until the view shows that piece in hand, which keeps
@@ -8,6 +9,7 @@
 #include <cmath>
 
 #include "platform/graphics.h"
+#include "platform/keys.h"
 
 namespace tessra::platform {
 
@@ -16,7 +18,7 @@ namespace {
 constexpr KeyStroke kLeftKey{0, 0x4B}, kRightKey{0, 0x4D}, kUpKey{0, 0x48}, kDownKey{0, 0x50};
 constexpr KeyStroke kPgUpKey{0, 0x49}, kPgDnKey{0, 0x51};
 constexpr KeyStroke kSpinKey{'D', 0x20}, kBackSpinKey{'S', 0x1F}, kFlipKey{'F', 0x21}, kTakeKey{'T', 0x14};
-constexpr char kPieceKeys[kStripPieces + 1] = "1234567890-=";
+static_assert(sizeof kPieceKeys == kStripPieces + 1);
 
 KeyStroke PieceKey(char letter) { return {static_cast<unsigned char>(kPieceKeys[letter - 'a']), 0}; }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer input (mouse, touch) turned into the keys the game already knows,
 // so every rule, refusal and tone applies to it unchanged. The translation
 // sees the game only through the pointer view.

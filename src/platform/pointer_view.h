@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the pointer may know of the picture. The drawing code fills it in as
 // it draws; the platform's pointer translation only reads it, so a click
 // always means what the player saw at that moment.

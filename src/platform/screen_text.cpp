@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading text back from the framebuffer: the 8x8 font's glyphs are matched
 // column by column at any x offset, whatever their colour.
 #include "platform/screen_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads text back from the framebuffer by matching the 8x8 font's glyphs.
 #pragma once
 

@@ -3,7 +3,7 @@
 
 
 #include "model/grid.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "platform/key_wait.h"
 #include "platform/screen_text.h"
 #include "platform/typed_keys.h"

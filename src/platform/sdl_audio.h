@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC speaker through SDL audio: a square wave at the requested pitch.
 #pragma once
 

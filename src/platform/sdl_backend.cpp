@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in an SDL2 window: picture, keyboard, speaker and clock.
 #include <SDL.h>
 #include <sys/stat.h>

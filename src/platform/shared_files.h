@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's files may be shared with other copies of the game running at
 // the same time: a second window on the desktop, a second tab of the page.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC speaker's square wave rendered into audio blocks, each tone change
 // at its own sample: the game stamps every change with its clock, and the
 // audio callback places it a small fixed latency later, so a tone lasts as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys as the player's keyboard layout prints them. A key that types a
 // character gives that character's PC code wherever the key sits, as the
 // keyboard driver of a German or French PC did; keys without a character of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in a web page: the canvas shows the picture, keys come from the
 // page's key events, the speaker is a Web Audio oscillator. The browser runs
 // the program only while it waits (Asyncify unwinds it to the event loop), so

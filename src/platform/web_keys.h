@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Physical key names as a browser reports them (KeyboardEvent.code) turned
 // into the usage IDs that the key map takes, so the page and the window
 // agree on every key.

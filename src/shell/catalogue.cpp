@@ -1,4 +1,5 @@
-// The seven boards, and B to choose among them.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// B, the board change among the seven boards.
 #include "shell/catalogue.h"
 
 #include <cctype>
@@ -8,7 +9,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "shell/mainloop.h"
 #include "model/settings.h"
 #include "solutions/solfile.h"
@@ -16,19 +17,6 @@
 #include "text/messages.h"
 
 namespace tessra {
-
-// brdMax is the largest edge that fits 640 x 390; the start size is one
-// pixel above the step below it.
-const BoardRow kCatalogue[7] = {
-    // key  name    rm  cm  cells holes solrow showSize brdMax brdStep
-    {'3', "3X20", 3, 20, 60, 0, 2, 28, 32, 5},
-    {'4', "4X15", 4, 15, 60, 0, 8, 37, 42, 6},
-    {'5', "5X12", 5, 12, 60, 0, 7, 47, 53, 7},
-    {'6', "6X10", 6, 10, 60, 0, 6, 57, 64, 8},
-    {'7', "5X13", 5, 13, 65, 5, 7, 43, 49, 7},
-    {'8', "8X8", 8, 8, 64, 4, 4, 43, 48, 6},
-    {'9', "8X15", 8, 15, 120, 60, 4, 37, 42, 6},
-};
 
 void SetBoard(const BoardRow& row) {
     rm = row.rm;
@@ -40,11 +28,11 @@ void SetBoard(const BoardRow& row) {
 }
 
 void BoardChange() {
-    if (zF > 0) {
-        Goof("Your mind ain't right", 2);
+    if (zF != kPuzzleMode) {
+        Goof("Your mind ain't right", kNicknameBang);
         return;
     }
-    Goof("Change Board  3=3x20 4=4x15 5=5x12 6=6x10 7=5x13 8=8x8 9=8X15  ESC keeps same", 0);
+    Goof("Change Board  3=3x20 4=4x15 5=5x12 6=6x10 7=5x13 8=8x8 9=8X15  ESC keeps same", kPlain);
 
     // cm * (rm - 1) differs for every board: it names the board.
     const int before = cm * (rm - 1);
@@ -68,7 +56,7 @@ void BoardChange() {
         }
     } else {
         solNum = 0;
-        Holes(2);
+        Holes(kHolesDesign);
         ClearMessageLine();
     }
     ShowMen();

@@ -1,14 +1,10 @@
-// The seven boards and the board-change command.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The board change: the seven boards (model/boards.h) and B to choose among them.
 #pragma once
 
-namespace tessra {
+#include "model/boards.h"
 
-struct BoardRow {
-    char key;
-    const char* name;
-    int rm, cm, cells, holes, solrow, showSize, brdMax, brdStep;
-};
-extern const BoardRow kCatalogue[7];
+namespace tessra {
 
 void SetBoard(const BoardRow& row);  // the six values of one row
 void BoardChange();                  // key B

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game state as text: the board as the grid holds it, then one
 // "name value" line per variable.
 #include "shell/dump.h"

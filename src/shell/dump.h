@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game state as text, for the headless runner's <dump:NAME>.
 #pragma once
 

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main loop: redraw, idle until a key comes, run its command.
 #include "shell/mainloop.h"
 
 #include <cctype>
 #include <cstdio>
 
+#include "model/state_table.h"
 #include "games/games.h"
 #include "games/opponent.h"
 #include "games/review.h"
@@ -15,17 +17,17 @@
 #include "manual/manual.h"
 #include "manual/removal.h"
 #include "model/grid.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/key_wait.h"
 #include "shell/catalogue.h"
 #include "platform/keys.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "shell/saver.h"
 #include "model/settings.h"
 #include "shell/startup.h"
-#include "model/tones.h"
+#include "screen/tones.h"
 #include "solutions/browser.h"
 #include "solver/search.h"
 #include "solver/strip.h"
@@ -34,12 +36,20 @@
 
 namespace tessra {
 
-int quit = 1;
-int pF = -1;
-int sF = 0;
-int brdStep = 8;
-palettetype palBor, palWg;
-char mess[60];
+// The main loop's state with their start values, listed once for the definitions and
+// ResetMainLoopState.
+#define TESSRA_MAINLOOP_STATE(X) \
+    X(int, quit, 1)              \
+    X(int, pF, -1)               \
+    X(int, sF, 0)                \
+    X(int, brdStep, 8)           \
+    X(palettetype, palBor, {})   \
+    X(palettetype, palWg, {})
+TESSRA_MAINLOOP_STATE(TESSRA_STATE_DEFINE)
+
+void ResetMainLoopState() {
+    TESSRA_MAINLOOP_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 
@@ -51,32 +61,30 @@ struct Reply {
 };
 
 constexpr Reply kNormalReplies[] = {
-    {' ', "You know you dont know nothin' about computers", 1},
-    {'Z', "Welcome to Brightwick of software diversions!", 0},
-    {'~', "Of course that's only an approximation", 2},
-    {'`', "What's that key for anyway", 3},
-    {'"', "Dyin' ain't much of a livin'", 1},
-    {'\'', "Sayin' it ain't doin' it", 1},
-    {';', "Could a bee be before four foreheads at once?", 0},
-    {':', "Can you explain plain plane plane plainly", 3},
+    {' ', "You know you dont know nothin' about computers", kNickname},
+    {'Z', "Welcome to Brightwick of software diversions!", kPlain},
+    {'~', "Of course that's only an approximation", kNicknameBang},
+    {'`', "What's that key for anyway", kNicknameAsk},
+    {'"', "Dyin' ain't much of a livin'", kNickname},
+    {'\'', "Sayin' it ain't doin' it", kNickname},
+    {';', "Could a bee be before four foreheads at once?", kPlain},
+    {':', "Can you explain plain plane plane plainly", kNicknameAsk},
 };
-constexpr Reply kNormalOther = {0, "Check your sources", 1};
+constexpr Reply kNormalOther = {0, "Check your sources", kNickname};
 
 constexpr Reply kExtendedReplies[] = {
-    {kF7, "Self-destruction sequence initiated!", 0},
-    {kF10, "You know you dont know nothin' about computers", 1},
-    {kF11, "You are sadly mistaken", 0},
-    {kIns, "Put input in!", 0},
-    {kDel, "Keep output out", 3},
-    {kAltZ, "Very good! Self-destruct mode deactivated. Proceed.", 0},
+    {kF7, "Self-destruction sequence initiated!", kPlain},
+    {kF10, "You know you dont know nothin' about computers", kNickname},
+    {kF11, "You are sadly mistaken", kPlain},
+    {kIns, "Put input in!", kPlain},
+    {kDel, "Keep output out", kNicknameAsk},
+    {kAltZ, "Very good! Self-destruct mode deactivated. Proceed.", kPlain},
 };
-constexpr Reply kExtendedOther = {0, "You sit corrected", 1};
+constexpr Reply kExtendedOther = {0, "You sit corrected", kNickname};
 
-// Piece keys and their Shift forms, in piece order a..l.
-constexpr char kPieceKeys[] = "1234567890-=";
+// The piece keys' Shift forms, in piece order a..l.
 constexpr char kRemoveKeys[] = "!@#$%^&*()_+";
 
-constexpr Tone kNewBoardTones[] = {{100, 160}, {500, 60}, {800, 80}};
 constexpr Tone kIdleTones[] = {{1600, 250}, {0, 100}, {1800, 500}};
 constexpr Tone kSoundOnTones[] = {{1200, 50}, {1300, 80}, {1600, 30}};
 constexpr Tone kSlowerTones[] = {{600, 20}, {0, 40}, {300, 25}, {0, 80}, {100, 30}};
@@ -104,7 +112,7 @@ void IdleRemark() {
 }
 
 void Faster() {
-    if (++showF > 1) showF = 1;
+    if (++showF > kWarp) showF = kWarp;
     Messages();
     if (inAuto == 1 && music == 1) {
         Tone run[9];
@@ -116,7 +124,7 @@ void Faster() {
 }
 
 void Slower() {
-    if (--showF < -2) showF = -2;
+    if (--showF < kCrawl) showF = kCrawl;
     Messages();
     if (inAuto == 1 && music == 1) PlayTones(kSlowerTones);
     ResumeStep();
@@ -125,11 +133,11 @@ void Slower() {
 void SoundToggle() {
     music = -music;
     if (music == 1) {
-        Goof("Silly sounds surface!", 0);
+        Goof("Silly sounds surface!", kPlain);
         delay(300);
         PlayTones(kSoundOnTones);
     } else {
-        Goof("Stealth Mode", 0);
+        Goof("Stealth Mode", kPlain);
     }
     ResumeStep();
 }
@@ -151,7 +159,7 @@ void Smaller() {
     if (sF == 2) sF = 0;
     showSize -= brdStep;
     if (showSize == brdMax - brdStep) showSize += 1;
-    if (sF == 1 && showSize < 3) Goof("Are you trying to escape", 3);
+    if (sF == 1 && showSize < 3) Goof("Are you trying to escape", kNicknameAsk);
     if (showSize < 3) {
         showSize = 3;
         sF = 1;
@@ -165,7 +173,7 @@ void Larger() {
     if (sF == 1) sF = 0;
     showSize += brdStep;
     if (showSize == brdStep + 3) showSize -= 3;
-    if (sF == 2 && showSize > brdMax) Goof("Not on this monitor", 1);
+    if (sF == 2 && showSize > brdMax) Goof("Not on this monitor", kNickname);
     if (showSize > brdMax) {
         showSize = brdMax;
         sF = 2;
@@ -175,7 +183,7 @@ void Larger() {
 }
 
 void Quit() {
-    Goof("Press \"Q\"uit again if you're serious about some total major Tessra quitage.", 0);
+    Goof("Press \"Q\"uit again if you're serious about some total major Tessra quitage.", kPlain);
     KeyWaitScope asking(KeyWait::kQuitAgain);
     const int kb = std::toupper(getch());
     if (kb == 'Q')
@@ -186,72 +194,22 @@ void Quit() {
 
 }  // namespace
 
-void NewKey() {
-    if (zF == 0) {
-        Beep(kNewBoardTones);
-        Holes(1);
-    } else if (zF == 1) {
-        Goof("The fickle finger of fate has spoken", 2);
-    } else if (zF == 2) {
-        Beep(kNewBoardTones);
-        Holes(1);
-        TencIn();
-    } else if (zF == 4) {
-        Holes(1);  // the player marked at F3 begins
-        zF = 3;
-    } else {
-        // The round ends; whoever made the last valid placement scores.
-        if (zF == 5 || (zF == 3 && BoardInError())) {
-            if (++pn > 1) pn = 0;
-            if (zF == 3) DropFaultyPiece();  // the faulty piece does not count
-        }
-        if (zF == 3 || zF == 5) {
-            RoundEnding();
-            KeepRound();
-            zF = 6;
-            WG();
-            MissedMoveHint();
-        }
-        Beep(kNewBoardTones);
-        Holes(1);
-        RoundKeptNote();
-    }
-}
-
-void KeepKey() {
-    if (zF < 1 || zF > 4) {
-        Goof("Keep on keepin' on", 2);
-        return;
-    }
-    Holes(0);
-    if (zF == 3) {
-        if (BoardInError()) {
-            Goof("Fix overlap or press \"N\"ew to admit defeat", 0);
-            return;
-        }
-        zF = 5;
-        Redun(1);
-        slideF = 0;
-        WG();
-    }
-}
-
 namespace {
 
 void EscKey() {
-    if (zF == 0) {
-        Goof("There's no escape from this level unless you \"Q\"uit", 1);
+    if (zF == kPuzzleMode) {
+        Goof("There's no escape from this level unless you \"Q\"uit", kNickname);
         return;
     }
-    const bool survival = zF == 1 || zF == 2;
+    const bool survival = SurvivalMode();
     Goof(survival ? "Press \"ESC\"ape again to quit Tenacians" : "Press \"ESC\"ape again to quit Wedgora",
-         0);
+         kPlain);
     KeyWaitScope asking(KeyWait::kEscAgain);
     const int kb = getch();
     if (kb == kEsc) {
-        if (survival) Redun(7);
+        if (survival) Redun(kRedunGameEnd);
         EndPausedSearch();  // the turn's point search is no puzzle search
-        zF = 0;
+        zF = kPuzzleMode;
         ClearRect(kGameStatusBand);
         Messages();
         ShowMen();
@@ -261,15 +219,15 @@ void EscKey() {
 }
 
 void StartSearch() {
-    if (zF == 2) {
-        Goof("You forgot to press \"N\"ew", 1);
+    if (zF == kSurvivalWaitMode) {
+        Goof("You forgot to press \"N\"ew", kNickname);
         return;
     }
-    if (zF >= 3 && zF <= 5) {
-        if (vsComputer == 1 && zF != 4)
+    if (TwoPlayerMode()) {
+        if (vsComputer == 1 && zF != kTwoPlayerWaitMode)
             ComputerHint();
         else
-            Goof("Our vast expertise is currently unavailable", 2);
+            Goof("Our vast expertise is currently unavailable", kNicknameBang);
         return;
     }
     if (cheat == 1) {
@@ -291,18 +249,18 @@ void StartSearch() {
         return;
     }
     if (BuiltBoardInError()) {
-        Goof("Something must be wrong with the picture", 2);
+        Goof("Something must be wrong with the picture", kNicknameBang);
         return;
     }
-    if (zF == 1 && inAuto == 0) {
+    if (zF == kSurvivalPlayMode && inAuto == 0) {
         if (progCt < 18) {
-            Goof("Place all six pieces first", 1);
+            Goof("Place all six pieces first", kNickname);
             return;
         }
         TencGo();
     }
-    Redun(1);
-    Holes(0);
+    Redun(kRedunCommit);
+    Holes(kHolesStamp);
     slideF = 0;
     repick = 0;
     if (inAuto == 0 && music == 1) {
@@ -342,7 +300,7 @@ void NormalKey(int kb) {
             if (inAuto == 1)
                 ResumeStep();
             else
-                Goof("Press ALT+A for auto solve", 1);
+                Goof("Press ALT+A for auto solve", kNickname);
             return;
         case 'W': Faster(); return;
         case 'C':
@@ -351,7 +309,7 @@ void NormalKey(int kb) {
             return;
         case 'H':
             hatch = -hatch;
-            if (zF > 2) hatch = -1;
+            if (zF >= kTwoPlayerTurnMode) hatch = -1;
             ResumeStep();
             return;
         case 'V':
@@ -384,8 +342,8 @@ void ExtendedKey(int code) {
     switch (code) {
         case kF1: Help(); return;
         case kF2:
-            if (zF == 1)
-                Goof("Your mind ain't right", 2);
+            if (zF == kSurvivalPlayMode)
+                Goof("Your mind ain't right", kNicknameBang);
             else
                 SolBrowse();
             return;
@@ -394,8 +352,8 @@ void ExtendedKey(int code) {
         case kF4: SurvivalStart(); return;
         case kF5: RuggedShow(); return;
         case kF6:
-            if (zF != 0)
-                Goof("I'll be back!", 0);
+            if (zF != kPuzzleMode)
+                Goof("I'll be back!", kPlain);
             else
                 ScreenSaver();
             return;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen saver: the bare board, the search at Full speed, and after each
 // solution five seconds of "Found ..." before it searches on.
 #include "shell/saver.h"
@@ -12,9 +13,9 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
-#include "model/tones.h"
+#include "screen/tones.h"
 #include "solver/search.h"
 #include "solver/strip.h"
 #include "text/messages.h"
@@ -41,18 +42,18 @@ void ScreenSaver() {
     // The search would take a board with overlapping pieces apart wrongly and
     // leave it to be stored after the show: the same check as Alt+A.
     if (BuiltBoardInError()) {
-        Goof("Something must be wrong with the picture", 2);
+        Goof("Something must be wrong with the picture", kNicknameBang);
         return;
     }
     got[3] = 1;  // the other counters run on from where they stood
     glow = 1;
-    showF = 0;
+    showF = kFull;
     ssave = 1;
     ClearRect(kWholeScreen);
     const int keptColor = bdColor;
     bdColor = 95;  // free cells in the background colour
-    Redun(1);
-    Holes(0);
+    Redun(kRedunCommit);
+    Holes(kHolesStamp);
     KeyWaitScope saving(KeyWait::kSaver);
     do {
         inAuto = 1;

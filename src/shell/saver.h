@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen saver: the search as a show, with a result line per solution.
 #pragma once
 

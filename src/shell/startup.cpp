@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole run: start-up, the title, the main loop, the exit animation.
 #include "shell/startup.h"
 
 #include <cstdio>
 
+#include "model/state_table.h"
 #include "games/opponent.h"
 #include "manual/holes.h"
 #include "platform/animation.h"
@@ -11,14 +13,22 @@
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
 #include "shell/catalogue.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "shell/mainloop.h"
 #include "text/messages.h"
 #include "wedgora/book.h"
 
 namespace tessra {
 
-int midx = 319;
+// The screen's middle with their start values, listed once for the definitions and
+// ResetStartupState.
+#define TESSRA_STARTUP_STATE(X) \
+    X(int, midx, 319)
+TESSRA_STARTUP_STATE(TESSRA_STATE_DEFINE)
+
+void ResetStartupState() {
+    TESSRA_STARTUP_STATE(TESSRA_STATE_RESET)
+}
 
 // Entries 7, 8 and 15 keep their standard values.
 const PaletteEntry kProgramPalette[kProgramPaletteEntries] = {
@@ -108,28 +118,50 @@ void Ccfun(int) {
     window(1, 1, 1, 1);
     gotoxy(1, 1);
     ConsoleWrite("  \b\b");
-    Goof("DOS desperately tries to interrupt!", 0);
+    Goof("DOS desperately tries to interrupt!", kPlain);
 }
 
-int Main() {
+void StartBoard() {
     quit = 1;
     pF = -1;
     sF = 0;
+    SetBoard(kCatalogue[3]);  // 6X10
+}
 
+int StartGraphics() {
+    if (registerbgidriver(EGAVGA_driver) < 0) return kNoDriver;
+    if (registerbgifont(triplex_font) < 0) return kNoDriver;
+    int gdriver = DETECT;
+    int gmode = 0;
+    initgraph(&gdriver, &gmode, "");
+    const int errorcode = graphresult();
+    if (errorcode == grOk) midx = getmaxx() / 2;
+    return errorcode;
+}
+
+void InstallProgramPalette() {
+    setgraphmode(getgraphmode());
+    getpalette(&palBor);
+    for (const PaletteEntry& p : kProgramPalette) setpalette(p.entry, p.value);
+    getpalette(&palWg);
+    pF = -1;
+}
+
+void StartPlay() {
+    Holes(kHolesReset);
+    SetOpeningBook(&wsolve::BookMove);  // the proven lines, for the computer's top level
+}
+
+int Main() {
     // rand is never seeded: the minute alone varies the draws between runs.
     struct time t;
     gettime(&t);
     for (int i = 0; i < t.ti_min; ++i) rand();
 
-    SetBoard(kCatalogue[3]);  // 6X10
+    StartBoard();
 
-    if (registerbgidriver(EGAVGA_driver) < 0) return 1;
-    if (registerbgifont(triplex_font) < 0) return 1;
-
-    int gdriver = DETECT;
-    int gmode = 0;
-    initgraph(&gdriver, &gmode, "");
-    const int errorcode = graphresult();
+    const int errorcode = StartGraphics();
+    if (errorcode == kNoDriver) return 1;
     if (errorcode != grOk) {
         char text[512];  // room for a library's own words in the reason
         // The line end keeps the shell's prompt off the reason's line.
@@ -138,18 +170,11 @@ int Main() {
         return 1;
     }
 
-    midx = getmaxx() / 2;
     TitleTextStyle();
     TitleAnimation();
 
-    setgraphmode(getgraphmode());
-    getpalette(&palBor);
-    for (const PaletteEntry& p : kProgramPalette) setpalette(p.entry, p.value);
-    getpalette(&palWg);
-    pF = -1;
-
-    Holes(1);
-    SetOpeningBook(&wsolve::BookMove);  // the proven lines, for the computer's top level
+    InstallProgramPalette();
+    StartPlay();
     MainLoop();
 
     ExitAnimation();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solutions browser. A page stamps each record into the work grid and
 // paints it small; the grid is saved before and put back after, so browsing
 // never changes the board. A solutions file is outside input: a record is
@@ -10,10 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/state_table.h"
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "model/grid.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "model/pieces.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -22,7 +24,7 @@
 #include "platform/pointer_view.h"
 #include "platform/shared_files.h"
 #include "platform/keys.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "solutions/record.h"
 #include "solutions/solfile.h"
@@ -33,10 +35,21 @@
 
 namespace tessra {
 
-std::int32_t solScr = 30;
-std::int32_t solMax = 0;
-int grab = 0;
-char useSol[6];
+// The browser's state with their start values, listed once for the definitions and
+// ResetBrowserState.
+#define TESSRA_BROWSER_ARRAYS(A) \
+    A(char, useSol, 6)
+#define TESSRA_BROWSER_STATE(X) \
+    X(std::int32_t, solScr, 30) \
+    X(std::int32_t, solMax, 0)  \
+    X(int, grab, 0)
+TESSRA_BROWSER_ARRAYS(TESSRA_ARRAY_DEFINE)
+TESSRA_BROWSER_STATE(TESSRA_STATE_DEFINE)
+
+void ResetBrowserState() {
+    TESSRA_BROWSER_ARRAYS(TESSRA_ARRAY_RESET)
+    TESSRA_BROWSER_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 
@@ -126,7 +139,7 @@ void TakeOver(const unsigned char* rec) {
     for (int i = 0; i < 12; ++i) nxManA[i] = rec[3 * i] > 'l' ? 'w' : 'v';
     for (const char* man = "abcdeg"; *man != 0; ++man) nxManA[*man - 'a'] = 'u';
     DecodeEntry(rec + 33, &Man, &Rot, &Rf, &Cf);
-    if (rm * cm > 60) Holes(4);
+    if (rm * cm > 60) Holes(kHolesTakeOver);
     // The page stamp blanked the row ends; the next scan needs them.
     StampFrame();
     // The board is the player's now: a search that was paused over the old
@@ -167,7 +180,7 @@ void ReadNumber() {
 void Report() {
     switch (taken) {
         case Taken::kLoaded: {
-            Goof("Now using Solution #", 0);
+            Goof("Now using Solution #", kPlain);
             ClearRect(kUsingNumber);
             setcolor(14);
             char num[16];
@@ -175,17 +188,17 @@ void Report() {
             outtextxy(3, 0, num);
             break;
         }
-        case Taken::kNoFile: Goof("Cannot open [6X10].SOL file", 0); break;
-        case Taken::kTooLarge: Goof("Cannot open [6X10].SOL file: too large", 0); break;
-        case Taken::kRefused: Goof("Your mind ain't right", 2); break;
-        case Taken::kNoRecord: Goof("No solutions stored yet, nothing was loaded", 0); break;
-        case Taken::kDamaged: Goof("That solution is damaged, nothing was loaded", 0); break;
+        case Taken::kNoFile: Goof("Cannot open [6X10].SOL file", kPlain); break;
+        case Taken::kTooLarge: Goof("Cannot open [6X10].SOL file: too large", kPlain); break;
+        case Taken::kRefused: Goof("Your mind ain't right", kNicknameBang); break;
+        case Taken::kNoRecord: Goof("No solutions stored yet, nothing was loaded", kPlain); break;
+        case Taken::kDamaged: Goof("That solution is damaged, nothing was loaded", kPlain); break;
     }
 }
 
 void Leave(int remembered) {
     ClearRect(kWholeScreen);
-    if (zF != 0) Redun(2);
+    if (zF != kPuzzleMode) Redun(kRedunGameLines);
     Messages();
     ShowMen();
     if (grab == 1) {
@@ -199,7 +212,7 @@ void Leave(int remembered) {
 // stored board over is not.
 void TakeOverAndLeave(int remembered) {
     grab = 1;
-    if (zF != 0) {
+    if (zF != kPuzzleMode) {
         taken = Taken::kRefused;
     } else {
         SolRead();
@@ -225,7 +238,7 @@ void ReadPage(const char* name) {
     if (!f) {
         solMax = 0;  // not the count of some other board's file
         if (grab == 1) taken = Taken::kNoFile;
-        Goof("Cannot open [6X10].SOL file! Press ESC to continue.", 0);
+        Goof("Cannot open [6X10].SOL file! Press ESC to continue.", kPlain);
         PageForPointer(page);
         return;
     }
@@ -235,7 +248,7 @@ void ReadPage(const char* name) {
         std::fclose(f);
         solMax = 0;
         if (grab == 1) taken = Taken::kTooLarge;
-        Goof("Cannot open [6X10].SOL file: too large", 0);
+        Goof("Cannot open [6X10].SOL file: too large", kPlain);
         PageForPointer(page);
         return;
     }
@@ -353,7 +366,7 @@ void SolBrowse() {
             case 'H':
                 hatch = -hatch;
                 // The two-player game marks its players' pieces with patterns.
-                if (zF > 2) hatch = -1;
+                if (zF >= kTwoPlayerTurnMode) hatch = -1;
                 SolRead();
                 break;
             case kEsc: return Leave(remembered);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a stored record can be laid on the current board. A solutions file
 // is outside input: a player's file can be cut short, edited or foreign.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solutions files: one per board, a flat run of 38-byte records, each the
 // twelve placement triples in standard order followed by CR LF.
 #include "solutions/solfile.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/state_table.h"
 #include "model/grid.h"
 #include "model/pieces.h"
 #include "platform/console.h"
@@ -20,15 +22,23 @@
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
 #include "platform/shared_files.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
-#include "model/tones.h"
+#include "screen/tones.h"
 #include "solutions/record.h"
 #include "text/messages.h"
 
 namespace tessra {
 
-int solNum = 0;
+// The first solution shown with their start values, listed once for the definitions and
+// ResetSolFileState.
+#define TESSRA_SOLFILE_STATE(X) \
+    X(int, solNum, 0)
+TESSRA_SOLFILE_STATE(TESSRA_STATE_DEFINE)
+
+void ResetSolFileState() {
+    TESSRA_SOLFILE_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 
@@ -140,14 +150,14 @@ int OpenSolFile(const char* name) {
 }
 
 void ShowKnown(long long k) {
-    Goof("Known Solution #", 0);
+    Goof("Known Solution #", kPlain);
     ClearRect(kStoredNumber);
     setcolor(14);
     char num[24];
     std::snprintf(num, sizeof num, "%lld", k);
     outtextxy(3, 0, num);
     if (music == 1) {
-        if (zF == 1) {
+        if (zF == kSurvivalPlayMode) {
             PlayTones(kKnownTonesGame);
             delay(4000);
         } else {
@@ -242,13 +252,13 @@ int SolWrite() {
     const char* name = SolFileName();
     const int fd = OpenSolFile(name);
     if (fd < 0) {
-        Goof("Cannot open [6X10].SOL file", 0);
+        Goof("Cannot open [6X10].SOL file", kPlain);
         return 1;
     }
     long long length = FileLength(fd);
     if (length < 0 || SolFileTooLarge(length)) {
         ::close(fd);
-        Goof(length < 0 ? "Cannot open [6X10].SOL file" : "Cannot open [6X10].SOL file: too large", 0);
+        Goof(length < 0 ? "Cannot open [6X10].SOL file" : "Cannot open [6X10].SOL file: too large", kPlain);
         return 1;
     }
 
@@ -256,7 +266,7 @@ int SolWrite() {
     NoteMineCells();
     if (!BoardIsTheRecord()) {
         ::close(fd);
-        Goof("Not a true solution: nothing stored", 0);
+        Goof("Not a true solution: nothing stored", kPlain);
         return 1;
     }
 
@@ -276,12 +286,12 @@ int SolWrite() {
 
     if (continu != 1) {
         Beep(kNewTones);
-        Goof("Store this new solution? \"Y\"es or \"N\"o", 0);
+        Goof("Store this new solution? \"Y\"es or \"N\"o", kPlain);
         KeyWaitScope asking(KeyWait::kYesNo);
         const int key = getch();
         if (key == 0) getch();
         if (std::toupper(key) != 'Y') {
-            Goof("", 0);
+            Goof("", kPlain);
             ::close(fd);
             return 0;
         }
@@ -296,10 +306,10 @@ int SolWrite() {
         return 0;
     }
     if (result != Stored::kNew || !closed) {
-        Goof("Cannot write [6X10].SOL file", 0);
+        Goof("Cannot write [6X10].SOL file", kPlain);
         return 1;
     }
-    Goof("New solution stored", 0);
+    Goof("New solution stored", kPlain);
     return 0;
 }
 

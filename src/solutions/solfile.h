@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solutions file of each board: 38-byte records in standard order.
 #pragma once
 
@@ -7,6 +8,7 @@ constexpr int kRecordSize = 38;
 constexpr int kRecordData = 36;
 
 extern int solNum;  // first solution the browser shows
+void ResetSolFileState();  // the variables above back to their start values
 
 const char* SolFileName();  // "6X10.SOL" and so on, from rm and cm
 void Abc();       // stack into standard order, piece a first

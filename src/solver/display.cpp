@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The near-miss counters on the bottom line during a search.
 #include "solver/display.h"
 
 #include <cstdio>
 
 #include "platform/graphics.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "solver/search.h"
 
 namespace tessra {

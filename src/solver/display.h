@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player sees of a search besides the board: the near-miss counters.
 #pragma once
 

@@ -1,18 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Island pruning: a scan-line flood fill over the grid. A trial that shuts
 // in a free area whose size is not a multiple of 5 can never be completed.
 #include "solver/islands.h"
 
+#include "model/state_table.h"
 #include "model/grid.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "model/settings.h"
 
 namespace tessra {
 
-int islCt;
-char* isSrch[kSeedSlots];
-char** is_PP;
-char* is_P;
-int dF, uF;
+// The fill's state with their start values, listed once for the definitions and
+// ResetIslandState.
+#define TESSRA_ISLANDS_ARRAYS(A) \
+    A(char*, isSrch, kSeedSlots)
+#define TESSRA_ISLANDS_STATE(X) \
+    X(int, islCt, 0)            \
+    X(char**, is_PP, nullptr)   \
+    X(char*, is_P, nullptr)     \
+    X(int, dF, 0)               \
+    X(int, uF, 0)
+TESSRA_ISLANDS_ARRAYS(TESSRA_ARRAY_DEFINE)
+TESSRA_ISLANDS_STATE(TESSRA_STATE_DEFINE)
+
+void ResetIslandState() {
+    TESSRA_ISLANDS_ARRAYS(TESSRA_ARRAY_RESET)
+    TESSRA_ISLANDS_STATE(TESSRA_STATE_RESET)
+}
 
 void filoIn(char* Pt) {
     ++is_PP;
@@ -80,7 +94,7 @@ int MarkingIslands() {
 // its test on bit maps and is tested against this one.
 int Islands() {
     if (inAuto == 0) return 0;
-    if (showF == -2) Show();
+    if (showF == kCrawl) Show();
     return MarkingIslands();
 }
 

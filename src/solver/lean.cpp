@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search's pass on bit maps. Each depth keeps its free cells and what is
 // left of the scan of its piece's orientation, so taking a piece back goes on
 // with the next fitting anchor without scanning again. The grid, the stack
@@ -7,9 +8,9 @@
 #include "solver/lean.h"
 
 #include "model/grid.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "model/pieces.h"
-#include "model/placement.h"
+#include "solver/placement.h"
 #include "model/settings.h"
 #include "solver/search.h"
 
@@ -386,25 +387,41 @@ inline int StatusIndex(const char* status) { return static_cast<int>(status - nx
 // speed holds for a whole pass, since a key stops it, and the passes for the
 // faster speeds carry no redraw in their scan loops: that keeps them lean
 // where the redraw can suspend the whole program (the web page).
+//
+// One pass, its steps as methods over the state they share. Every step is
+// inlined into RunPass, so that no call takes the pass's address and its
+// fields stay in registers as locals would: a step left out of line cost a
+// tenth more instructions.
 template <class Bits, bool kTrials>
-void RunPass(int& tF) {
+class LeanRun {
+public:
+    __attribute__((always_inline)) explicit LeanRun(int& stop) : tF(stop) {
+        lv[depth].free = GridFree<Bits>();
+        lv[depth].count = CountBits(lv[depth].free);
+        lv[depth].clean = Clean(lv[depth].free, b);
+        for (int i = 0; i < 12; ++i) pool |= static_cast<unsigned>(static_cast<unsigned char>(nxManA[i]) <= 'b') << i;
+    }
+
+    __attribute__((always_inline)) void Go() {
+        for (;;) {
+            if (Forward() == 0) break;
+            DeadEnd();
+            const bool replaced = TakeBack();
+            Sync();
+            if (RoundEnds(replaced, tF)) break;
+        }
+        Sync();
+    }
+
+private:
+    int& tF;
     const BitBoard<Bits>& b = Tables<Bits>();
     Level<Bits>* const lv = levels<Bits>;
     char* const cell0 = &find[0][0];
 
     int depth = progCt / 3;
     int built = depth;  // levels below were placed before this pass: built when taken back
-    lv[depth].free = GridFree<Bits>();
-    lv[depth].count = CountBits(lv[depth].free);
-    lv[depth].clean = Clean(lv[depth].free, b);
-
     unsigned pool = 0;  // pieces NextMan would take
-    for (int i = 0; i < 12; ++i) pool |= static_cast<unsigned>(static_cast<unsigned char>(nxManA[i]) <= 'b') << i;
-    auto setStatus = [&](char* status, char s) __attribute__((always_inline)) {
-        *status = s;
-        const int i = StatusIndex(status);
-        if (i < 12) pool = (pool & ~(1u << i)) | (static_cast<unsigned>(static_cast<unsigned char>(s) <= 'b') << i);
-    };
 
     // What the reference leaves in the scalars. Where its last failed scan
     // stopped, and the count of its last trial, wait until someone looks.
@@ -415,15 +432,24 @@ void RunPass(int& tF) {
     Bits stopRange = 0, dotFree = 0, dotRange = 0;
     int dotCount = 0;
     const Form<Bits>* dotForm = nullptr;
-    auto place = [&](int r, int c) __attribute__((always_inline)) {
+
+    __attribute__((always_inline)) void SetStatus(char* status, char s) {
+        *status = s;
+        const int i = StatusIndex(status);
+        if (i < 12) pool = (pool & ~(1u << i)) | (static_cast<unsigned>(static_cast<unsigned char>(s) <= 'b') << i);
+    }
+
+    __attribute__((always_inline)) void Place(int r, int c) {
         rf = r;
         cf = c;
         stopWaits = false;
-    };
-    auto sync = [&] {
+    }
+
+    // The scalars as the reference has them, for whoever looks next.
+    __attribute__((always_inline)) void Sync() {
         if (stopWaits) {
             const int h = HighestIndex(stopRange);
-            place(b.nextRow[h], b.nextCol[h]);
+            Place(b.nextRow[h], b.nextCol[h]);
         }
         if (dotWaits) {
             const Bits counted = PastSpine(dotFree, dotRange, *dotForm, b);
@@ -437,47 +463,37 @@ void RunPass(int& tF) {
         pastlast = last;
         dotTot = dot;
         nxMan_P = np;
-    };
-    auto stamp = [&](const Form<Bits>& f, int at, char code) __attribute__((always_inline)) {
+    }
+
+    __attribute__((always_inline)) void Stamp(const Form<Bits>& f, int at, char code) {
         char* const a = cell0 + b.gridOff[at];
         for (int k = 0; k < 5; ++k) a[f.off[k]] = code;
-    };
-    auto use = [&](Level<Bits>& L, const Form<Bits>& f) __attribute__((always_inline)) {
+    }
+
+    __attribute__((always_inline)) void Use(Level<Bits>& L, const Form<Bits>& f) {
         L.form = &f;
         man = f.man;
         rot = f.rot;
-    };
+    }
 
     // The next fitting anchor of level d's scan: stamps it and readies the
     // level above, or counts the rest of the scan as the reference ends it.
-    auto fit = [&](int d) __attribute__((always_inline)) {
+    __attribute__((always_inline)) bool Fit(int d) {
         Level<Bits>& L = lv[d];
         const Form<Bits>& f = *L.form;
         Bits cand = L.cand;
         const bool tried = cand != 0;
         // Only the slowest speed shows a trial before it is judged.
-        const bool shown = kTrials && showF == -2;
+        const bool shown = kTrials && showF == kCrawl;
         while (cand != 0) {
             const Bits bit = Lowest(cand);
             cand ^= bit;
             const int at = BitIndex(bit);
             const Bits trial = f.shape << (at + f.low);
             const Bits rest = L.free & ~trial;
-            if (shown) {
-                stamp(f, at, man);
-                place(b.rowOf[at], b.colOf[at]);
-                last = 0;
-                dot = L.count - 5;
-                dotWaits = false;
-                sync();
-                // The trials counted so far, as the reference has them here.
-                const int upTo = CountBits(L.range & ((bit << 1) - 1));
-                trialCt += upTo;
-                Show();
-                trialCt -= upTo;
-            }
+            if (shown) ShowTrial(L, f, at, bit);
             if (L.clean && NoIsland(rest, f.rim[at], b)) {
-                if (!shown) stamp(f, at, man);
+                if (!shown) Stamp(f, at, man);
                 L.cand = cand;
                 const Bits upTo = (bit << 1) - 1;
                 trialCt += CountBits(L.range & upTo);
@@ -489,19 +505,19 @@ void RunPass(int& tF) {
                 N.free = rest;
                 N.count = L.count - 5;
                 N.clean = true;
-                place(b.rowOf[at], b.colOf[at]);
+                Place(b.rowOf[at], b.colOf[at]);
                 last = 0;
                 dot = N.count;
                 dotWaits = false;
                 return true;
             }
-            if (shown) stamp(f, at, '.');
+            if (shown) Stamp(f, at, '.');
         }
         L.cand = 0;
         last = 1;
         const Bits range = L.range;
         if (range == 0) {
-            place(L.startR, L.startC);
+            Place(L.startR, L.startC);
             return false;
         }
         trialCt += CountBits(range);
@@ -517,33 +533,51 @@ void RunPass(int& tF) {
         dotForm = &f;
         dotCount = L.count;
         return false;
-    };
-    auto push = [&](int d) __attribute__((always_inline)) {
+    }
+
+    // Crawl: the trial at `at` drawn before it is judged.
+    __attribute__((always_inline)) void ShowTrial(const Level<Bits>& L, const Form<Bits>& f, int at, Bits bit) {
+        Stamp(f, at, man);
+        Place(b.rowOf[at], b.colOf[at]);
+        last = 0;
+        dot = L.count - 5;
+        dotWaits = false;
+        Sync();
+        // The trials counted so far, as the reference has them here.
+        const int upTo = CountBits(L.range & ((bit << 1) - 1));
+        trialCt += upTo;
+        Show();
+        trialCt -= upTo;
+    }
+
+    __attribute__((always_inline)) void Push(int d) {
         const Level<Bits>& L = lv[d];
         progA[3 * d] = static_cast<unsigned char>(man);
         progA[3 * d + 1] = static_cast<unsigned char>(rot);
         progA[3 * d + 2] = b.posByte[L.at];
         progCt = 3 * d + 3;
-    };
+    }
+
     // The orientation step after a failed scan; false when the piece has had
     // all its orientations. The flip turns the piece over where its status
     // is `allowed`.
-    auto turn = [&](Level<Bits>& L, char allowed) __attribute__((always_inline)) {
+    __attribute__((always_inline)) bool Turn(Level<Bits>& L, char allowed) {
         const Form<Bits>& f = *L.form;
         if (f.flips && *np == allowed) {
-            setStatus(np, 'w');
-            use(L, *f.mirror);
+            SetStatus(np, 'w');
+            Use(L, *f.mirror);
         } else if (f.exhausted) {
             return false;
         } else {
-            use(L, (&f)[1]);
+            Use(L, (&f)[1]);
         }
         ScanFresh(L, *L.form);
         return true;
-    };
+    }
+
     // A level placed before this pass, as the reference takes it back: its
     // scan resumes after the anchor, start-row shortcuts and all.
-    auto rebuild = [&](int d) {
+    __attribute__((always_inline)) void Rebuild(int d) {
         Level<Bits>& L = lv[d];
         const Level<Bits>& N = lv[d + 1];
         char letter;
@@ -557,97 +591,97 @@ void RunPass(int& tF) {
         L.clean = Clean(L.free, b);
         FirstAdvance(letter, entryRot, anchorR, anchorC, &r, &c);
         Scan(L, f, r, c);
-    };
+    }
 
     // TryFit: returns the dotTot it would.
-    auto forward = [&] {
+    __attribute__((always_inline)) int Forward() {
         for (;;) {
             const int i = __builtin_ctz(pool | (1u << 12));
             np = &nxManA[i];
             man = static_cast<char>('a' + i);
             if (i == 12) {
-                sync();
+                Sync();
                 return dot;
             }
             rot = 1;
-            place(0, -1);
-            if (kTrials && showF == -1) {
-                sync();
+            Place(0, -1);
+            if (kTrials && showF == kHalf) {
+                Sync();
                 Show();
             }
             Level<Bits>& L = lv[depth];
             L.status = np;
-            use(L, forms<Bits>[i][0]);
+            Use(L, forms<Bits>[i][0]);
             ScanFresh(L, *L.form);
             for (;;) {
-                if (fit(depth)) {
+                if (Fit(depth)) {
                     if (*np == 'a')
-                        setStatus(np, 'u');
+                        SetStatus(np, 'u');
                     else if (*np == 'b')
-                        setStatus(np, 'v');
-                    push(depth);
+                        SetStatus(np, 'v');
+                    Push(depth);
                     ++depth;
                     break;
                 }
-                if (!turn(L, 'b')) {
-                    if (*np == 'w') setStatus(np, 'b');
-                    sync();
+                if (!Turn(L, 'b')) {
+                    if (*np == 'w') SetStatus(np, 'b');
+                    Sync();
                     return dot;
                 }
             }
         }
-    };
+    }
 
-    for (;;) {
-        if (forward() == 0) break;
-
-        DeadEnd();
-
+    // The take-backs after a dead end, down to a piece that fits elsewhere
+    // (true) or to the bottom of the stack.
+    __attribute__((always_inline)) bool TakeBack() {
         bool replaced = false;
         while (depth != 0) {
             --depth;
             if (depth < built) {
-                rebuild(depth);
+                Rebuild(depth);
                 built = depth;
             }
             Level<Bits>& L = lv[depth];
-            use(L, *L.form);
-            stamp(*L.form, L.at, '.');
+            Use(L, *L.form);
+            Stamp(*L.form, L.at, '.');
             progCt = 3 * depth;
             np = L.status;
-            bool found = fit(depth);
+            bool found = Fit(depth);
             for (;;) {
-                if (tF == 3) {
-                    if (found) stamp(*L.form, L.at, '.');  // off the board, as in Pass
-                    setStatus(np, *np == 'u' ? 'a' : 'b');
-                    tF = 1;
+                if (tF == kPassStopsAfterPop) {
+                    if (found) Stamp(*L.form, L.at, '.');  // off the board, as in Pass
+                    SetStatus(np, *np == 'u' ? 'a' : 'b');
+                    tF = kPassStops;
                     replaced = true;
                     break;
                 }
                 if (found) {
-                    push(depth);
+                    Push(depth);
                     ++depth;
                     replaced = true;
                     break;
                 }
-                if (!turn(L, 'v')) break;
-                found = fit(depth);
+                if (!Turn(L, 'v')) break;
+                found = Fit(depth);
             }
             if (replaced) break;
 
-            setStatus(np, *np == 'u' ? 'a' : 'b');
-            if (zF != 0) {
-                sync();
+            SetStatus(np, *np == 'u' ? 'a' : 'b');
+            if (zF != kPuzzleMode) {
+                Sync();
                 SurvivalGiveUp(tF);
             }
             if (progCt == 0) break;
             if (progCt > 23) ++got[progCt / 3 - 8];
         }
-
-        sync();
-        if (RoundEnds(replaced, tF)) break;
+        return replaced;
     }
-    sync();
+};
+
+template <class Bits, bool kTrials>
+void RunPass(int& tF) {
+    LeanRun<Bits, kTrials>(tF).Go();
 }
 
 bool UsedLetter(char letter) {
@@ -689,7 +723,7 @@ bool LeanTakes() {
 }
 
 void LeanPass(int& tF) {
-    const bool trials = showF < 0;
+    const bool trials = showF < kFull;
     if (rm * cm <= 64)
         trials ? RunPass<unsigned long long, true>(tF) : RunPass<unsigned long long, false>(tF);
     else

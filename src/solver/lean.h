@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search's pass on bit maps: the same placements, trials, dead ends and
 // pictures as the pass built on Validfy, Islands and TryFit, which stay the
 // reference it is tested against.
@@ -13,7 +14,7 @@ extern bool leanSearch;
 bool LeanTakes();
 
 // One pass of forward moves and take-backs, as the reference pass in Auto
-// does it, until the board is full or tF is 1. The grid, the stack, the piece
+// does it, until the board is full or tF is kPassStops. The grid, the stack, the piece
 // states and the counters are exact at every poll, redraw and survival step;
 // Man, Rot, Rf, Cf, pastlast and dotTot are too, and at the return.
 void LeanPass(int& tF);

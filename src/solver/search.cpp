@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic search: depth first over pieces in letter order, resumable
 // from the board model alone, so it can stop after any placement and go on.
 #include "solver/search.h"
@@ -5,15 +6,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model/state_table.h"
 #include "games/games.h"
 #include "games/survival.h"
 #include "model/grid.h"
-#include "model/paint.h"
-#include "model/placement.h"
+#include "paint/paint.h"
+#include "solver/placement.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "solutions/solfile.h"
 #include "solver/lean.h"
@@ -21,18 +23,30 @@
 
 namespace tessra {
 
-std::int32_t got[4];
+// The search's counters with their start values, listed once for the
+// definitions and ResetSearchState.
+#define TESSRA_SEARCH_ARRAYS(A) A(std::int32_t, got, 4)
+#define TESSRA_SEARCH_STATE(X) X(std::int64_t, deadEndCt, 0)
+TESSRA_SEARCH_ARRAYS(TESSRA_ARRAY_DEFINE)
+TESSRA_SEARCH_STATE(TESSRA_STATE_DEFINE)
+
+void ResetSearchState() {
+    TESSRA_SEARCH_ARRAYS(TESSRA_ARRAY_RESET)
+    TESSRA_SEARCH_STATE(TESSRA_STATE_RESET)
+}
+
+// Stand-ins that tests and the benchmark install: no game state, so no reset
+// puts them back.
 SolutionStore solutionStore = &SolWrite;
 SearchPoll searchPoll = &kbhit;
-std::int64_t deadEndCt = 0;
 
 // Survival game: a piece given up at or below the player's six costs a point
 // and shrinks the board; the fourth piece given up ends the turn.
 void SurvivalGiveUp(int& tF) {
-    if (zF != 1) return;
+    if (zF != kSurvivalPlayMode) return;
     if (progCt == 9) {
         tenPrg = 0;
-        tF = 3;
+        tF = kPassStopsAfterPop;
     } else if (progCt <= tenPrg) {
         tenPrg -= 3;
         TenMarkCount(tenPrg / 3);
@@ -43,7 +57,7 @@ void SurvivalGiveUp(int& tF) {
 }
 
 void Restarted() {
-    Goof("Search was restarted!", 0);
+    Goof("Search was restarted!", kPlain);
     if (music == 1) {
         sound(560);
         delay(56);
@@ -56,20 +70,20 @@ bool RoundEnds(bool replaced, int& tF) {
         // Every option is spent: a board without a solution.
         Restarted();
         if (searchPoll()) {
-            tF = 1;
+            tF = kPassStops;
             return true;
         }
         return false;
     }
-    if (searchPoll()) tF = 1;
-    return tF == 1;
+    if (searchPoll()) tF = kPassStops;
+    return tF == kPassStops;
 }
 
 void DeadEnd() {
     ++deadEndCt;
-    if (showF == 0)
+    if (showF == kFull)
         Show();
-    else if (showF == 1)
+    else if (showF == kWarp)
         delay(6);
 }
 
@@ -81,7 +95,7 @@ int TryFit() {
         Rot = 1;
         Rf = 0;
         Cf = -1;
-        if (showF == -1) Show();
+        if (showF == kHalf) Show();
         for (;;) {
             Validfy(Man, Rf, Cf);
             if (pastlast == 0) {
@@ -130,12 +144,12 @@ void Pass(int& tF) {
             nxMan_P = &StatusOf(man);
             Validfy(man, rf, cf);
             for (;;) {
-                if (tF == 3) {
+                if (tF == kPassStopsAfterPop) {
                     // The survival turn ends with this piece off the board:
                     // not left where the scan found it, and back in the pool.
                     if (pastlast == 0) DrawMan(Man, Rf, Cf, Rot, '.');
                     *nxMan_P = *nxMan_P == 'u' ? 'a' : 'b';
-                    tF = 1;
+                    tF = kPassStops;
                     replaced = true;
                     break;
                 }
@@ -170,9 +184,9 @@ void Auto() {
     pastlast = 0;
     // A survival turn is scored at its solution: searching past it would take
     // the player's pieces off and cost the points.
-    const bool goesOn = continu == 1 && zF != 1;
+    const bool goesOn = continu == 1 && zF != kSurvivalPlayMode;
     for (;;) {
-        tF = 0;
+        tF = kPassGoesOn;
         // One pass of forward moves and take-backs until the board is full or
         // the run is stopped.
         if (leanSearch && LeanTakes())
@@ -193,7 +207,7 @@ void Auto() {
             DecodeEntry(&progA[33], &Man, &Rot, &Rf, &Cf);
         }
         // The screen saver shows each solution before it searches on.
-        if (goesOn && tF != 1 && ssave == 0) {
+        if (goesOn && tF != kPassStops && ssave == 0) {
             dotTot = 1;
             continue;
         }
@@ -203,7 +217,7 @@ void Auto() {
     // the piece it gave up last is back in the pool: no piece is in hand, or
     // a slide would stamp that one where the stack has nothing.
     if (progCt == 0) Man = '.';
-    if (zF == 1 && (dotTot == 0 || progCt == 6)) {
+    if (zF == kSurvivalPlayMode && (dotTot == 0 || progCt == 6)) {
         cheat = 0;
         Tenc();
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resumable backtracking search.
 #pragma once
 
@@ -22,6 +23,7 @@ extern SearchPoll searchPoll;
 // Times the forward loop came back with the board not full; read by the
 // benchmark.
 extern std::int64_t deadEndCt;
+void ResetSearchState();  // got and deadEndCt back to their start values
 
 // Steps of a pass that the lean pass (lean.h) takes too.
 void DeadEnd();  // counts it and redraws or pauses as the speed asks
@@ -37,10 +39,14 @@ inline void FlipStep(char& man, int& rot, char& status, char allowed) {
 inline bool Exhausted(char man, int rot) {
     return rot == 4 || man == 'a' || ((man == 'b' || man == 'r') && rot == 2);
 }
+// The stop flag of a pass (tF).
+constexpr int kPassGoesOn = 0;
+constexpr int kPassStops = 1;
+constexpr int kPassStopsAfterPop = 3;  // the survival game's stop, one take-back on
 void SurvivalGiveUp(int& tF);
 void Restarted();
 // The end of a round of take-backs: a board with every option spent starts
-// again, and a key stops the pass (tF 1). True when the pass ends here.
+// again, and a key stops the pass (kPassStops). True when the pass ends here.
 bool RoundEnds(bool replaced, int& tF);
 
 }  // namespace tessra

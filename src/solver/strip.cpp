@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The piece strip: the twelve pieces in search order above their keys.
 #include "solver/strip.h"
 
 #include "games/games.h"
 #include "model/grid.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "model/pieces.h"
 #include "platform/graphics.h"
 #include "platform/pointer_view.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 
 namespace tessra {

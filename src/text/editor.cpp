@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/editor.h"
 
 #include "platform/console.h"
@@ -35,13 +36,13 @@ void GraphicEcho(char* nPt, int atX, int atY, int len, int min, int max) {
         // by looking before the buffer.
         const signed char ch = static_cast<signed char>(nPt[p]);
         if ((ch < min || ch > max) && ch != kBackspace) {
-            Goof("None of that wierd stuff", 1);
+            Goof("None of that wierd stuff", kNickname);
             nPt[p] = ' ';
             --p;
             --n;
         } else if (ch == kBackspace) {
             if (n == 0) {
-                Goof("I hope you're having fun", 1);
+                Goof("I hope you're having fun", kNickname);
                 nPt[p] = ' ';
                 --p;
                 --n;
@@ -52,7 +53,7 @@ void GraphicEcho(char* nPt, int atX, int atY, int len, int min, int max) {
                 n -= 2;
             }
         } else if (n == len) {
-            Goof("This aint your thesis", 1);
+            Goof("This aint your thesis", kNickname);
             nPt[p] = ' ';
             --p;
             --n;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-line editor for names and numbers: the screen never leaves
 // graphics mode, so typed text is echoed with the graphics font.
 #pragma once

@@ -1,13 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help pages: the key reference on page 1, then the puzzle, the finer
 // points of the controls and files, and the two games.
 #include "text/help.h"
 
+#include "model/state_table.h"
 #include "manual/manual.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
 #include "platform/keys.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "solver/search.h"
 #include "solver/strip.h"
@@ -15,7 +17,15 @@
 
 namespace tessra {
 
-int help = 1;
+// The help page with their start values, listed once for the definitions and
+// ResetHelpState.
+#define TESSRA_HELP_STATE(X) \
+    X(int, help, 1)
+TESSRA_HELP_STATE(TESSRA_STATE_DEFINE)
+
+void ResetHelpState() {
+    TESSRA_HELP_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 
@@ -254,7 +264,7 @@ void Help() {
         }
     }
     ClearRect(kWholeScreen);
-    if (zF != 0) Redun(2);  // the game's names and score
+    if (zF != kPuzzleMode) Redun(kRedunGameLines);  // the game's names and score
     Messages();
     ShowMen();
     if (inAuto == 1) Auto();  // a paused search takes up where it stood

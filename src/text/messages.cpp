@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message line, the status line and the nicknames that season the replies.
 #include "text/messages.h"
 
@@ -7,7 +8,7 @@
 #include "model/grid.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 
 namespace tessra {
@@ -29,9 +30,9 @@ void Goof(const char* text, int type) {
     setcolor(14);
     const char* nick = "";
     const char* suffix = "";
-    if (type >= 1 && type <= 3) {
+    if (type >= kNickname && type <= kNicknameAsk) {
         nick = RIG();
-        suffix = type == 2 ? "!" : type == 3 ? "?" : "";
+        suffix = type == kNicknameBang ? "!" : type == kNicknameAsk ? "?" : "";
     }
     char line[128];
     std::snprintf(line, sizeof line, "%s%s%s", text, nick, suffix);
@@ -43,9 +44,9 @@ namespace {
 
 const char* SpeedName() {
     switch (showF) {
-        case 1: return "Warp";
-        case 0: return "Full";
-        case -1: return "Half";
+        case kWarp: return "Warp";
+        case kFull: return "Full";
+        case kHalf: return "Half";
         default: return "Crawl";
     }
 }
@@ -53,11 +54,11 @@ const char* SpeedName() {
 void DrawModeTitle() {
     setcolor(13);
     ClearRect(kModeTitle);
-    if (zF == 0)
+    if (zF == kPuzzleMode)
         outtextxy(16, 0, "TESSRA");
-    else if (zF == 1 || zF == 2)
+    else if (SurvivalMode())
         outtextxy(3, 0, "TENACIANS");
-    else if (zF >= 3 && zF <= 5)
+    else if (TwoPlayerMode())
         outtextxy(12, 0, "WEDGORA");
 }
 
@@ -88,7 +89,7 @@ void Messages() {
     DrawModeTitle();
 
     setcolor(9);
-    if (zF == 0) DrawBoardName();
+    if (zF == kPuzzleMode) DrawBoardName();
 
     if (inAuto == 1) {
         ClearRect(kHelpHint);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The opening book, read once and kept as text: it is a few thousand short
 // lines, and a look-up happens once a move.
 #include "wedgora/book.h"

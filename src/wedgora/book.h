@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The opening book: the proven first moves and answers of the solved
 // boards, for the computer's top level. A text file, one board a block:
 //

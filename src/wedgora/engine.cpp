@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine: placements as bit boards, and a negamax alpha-beta search in
 // which every ply keeps the list of moves still open to the player on turn,
 // filtered from its parent's list by the move just made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wedgora's engine: every placement of every piece on one board as a bit
 // board of its free cells, positions, move generation, and an exact
 // win/loss-with-score search with a transposition table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The levels: 1 takes a win it sees and otherwise plays at random; 2 also
 // shuns moves that hand the opponent a win at once; 3 leaves the opponent the
 // fewest replies among those, and plays exactly once few pieces are left;

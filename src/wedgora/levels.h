@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's four levels of play, and the hint, over the engine.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Proof files: what a solve settled, in a form that a separate check can
 // replay. Text, one fact a line, moves in the placement stack's form:
 //
@@ -39,17 +40,19 @@ bool ReadProof(const char* path, Proof* p, char* err, int errSize);
 bool WriteProof(const char* path, const Proof& p);
 void FactLine(const Fact& f, char* out, int size);
 
-// The checker's reference: every placement tried in order at every node,
-// no ordering and no symmetry, a table of its own (2^log2Bytes bytes;
-// made at the first search when not sized). Safe for many threads.
+// The checker's plain search (check.h) on a position of the solver's board:
+// every placement tried in order at every node, no ordering and no
+// symmetry, a table of its own (2^log2Bytes bytes; made at the first search
+// when not sized). Safe for many threads.
 void PlainTableSize(int log2Bytes);
 bool PlainWin(const Position& pos, uint64_t* nodes);
 
 // Symmetries of the board that leave the start position as it is.
 int StartSymmetries(const Position& start, int* syms);
 
-// Replays a proof against the plain search on `threads` threads. Prints
-// every failure; returns the number of failures (0: the proof holds).
+// Replays a proof on the checker (check.h), which sees only its moves'
+// names, on `threads` threads. Prints every failure; returns the number of
+// failures (0: the proof holds).
 struct CheckStats {
     uint64_t nodes = 0;
     int positions = 0;  // settled by the plain search in this run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver's board and its thin layer over the engine.
 #include "wedgora/solve.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board being solved, and the few operations the solver, its proofs and
 // the opening book use on it, over the engine's placements, positions and
 // exact search. One board at a time: the solver's runs, the checker and a

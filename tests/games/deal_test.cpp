@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six pieces a Tenacians turn deals out stay out for the whole turn,
 // whatever the player takes off the board.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a round against the computer, in process: the round is set up
 // on the board as play would leave it and the player concedes with "N".
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wedgora against the computer through the real program: the sign-in, the
 // computer's turns on the board, the player's hint, and F3's game left as it is.
 #include <gtest/gtest.h>

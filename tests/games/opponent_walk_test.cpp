@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole rounds against the computer through the key handlers, on every
 // board and at levels 1 to 3: a player who makes random legal moves with the
 // piece keys, spins, flips, arrows and K. After every turn the stack, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review through the real program: a round played goes into the file,
 // Alt+R steps through it, Esc brings the screen back as it was, and
 // tessra-bench --wedgora-review says what the screen says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game round keeps its board: the browser may be looked at during one but
 // not take a stored board over, and F4 does not start Tenacians over a
 // Wedgora game that waits for "N"ew.

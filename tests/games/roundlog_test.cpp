@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rounds file: its lines written and read back, lines that are not
 // rounds, files that are not rounds files, and two processes appending at
 // once.

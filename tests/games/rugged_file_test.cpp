@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RUGGED.TEN as the end of a qualifying game finds it: a directory, a link,
 // a file with its own permissions, a record with a lone CR in it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RUGGED.TEN: the record text, the order, the file as the update leaves it,
 // and the F5 table, also from short and damaged files.
 #include "games/rugged.h"

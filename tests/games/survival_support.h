@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key scripts for Tenacians turns played through the real program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tenacians through the real program: names, deals, turns, scores, the end.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wedgora through the real program: two players at one keyboard, their
 // turns, the scoring of a round and the hint, read back from the screen.
 #include <gtest/gtest.h>

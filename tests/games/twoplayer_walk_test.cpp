@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long random Wedgora sessions through the key handlers, on every board
 // shape. After every key: the kept pieces lie on free board cells without
 // touching each other, the grid shows exactly them and the active piece,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review's values and verdicts: against the plain minimax where the
 // positions are small, a round the top level wins from the book, and
 // rounds that are no legal rounds.

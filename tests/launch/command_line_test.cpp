@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window build's command line, read as a table and tried on the real
 // program: help and version without a display, errors with status 2, and the
 // graphics error alone on a machine without a display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game as `cmake --install` lays it out under a fresh prefix: where each
 // file goes, that the desktop files pass their validators, and that the
 // installed game seeds the player's folder and plays there.

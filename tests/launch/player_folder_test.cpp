@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seeding the player's folder: what is missing is copied, what is there is
 // never touched, whatever it is.
 #include <gtest/gtest.h>

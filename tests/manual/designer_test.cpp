@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board designer through the real program: B and a board with holes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A hand-placed beginning handed over to the search: the hand pieces stay at
 // the bottom of the stack and are taken back last, the top one first.
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 #include "manual/manual.h"
 #include "manual/manual_support.h"
 #include "model/grid.h"
-#include "model/placement.h"
+#include "solver/placement.h"
 #include "platform/keys.h"
 #include "model/settings.h"
 #include "solver/search.h"

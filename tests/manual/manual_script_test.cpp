@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Manual play through the real main loop: piece keys, arrows, D S F G,
 // X and the Shift and Ctrl removal keys, checked in the dumps.
 #include <gtest/gtest.h>

@@ -1,48 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "manual/manual_support.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "games/games.h"
+#include "manual/holes.h"
 #include "manual/manual.h"
 #include "platform/screen_text.h"
 #include "model/settings.h"
+#include "shell/state.h"
 #include "solver/search.h"
 #include "support/game_state.h"
 
 namespace tessra::manualtest {
 
-namespace {
-// Taken before any test runs: the lists are constant-initialised.
-struct StartingHoles {
-    int rows[kHoleSlots];
-    int cols[kHoleSlots];
-    StartingHoles() {
-        std::copy(std::begin(r), std::end(r), rows);
-        std::copy(std::begin(c), std::end(c), cols);
-    }
-} const startingHoles;
-}  // namespace
-
 void UseHeadlessOnce() { testing::UseHeadlessOnce(); }
 
-void RestoreStartingHoles() {
-    std::copy(std::begin(startingHoles.rows), std::end(startingHoles.rows), r);
-    std::copy(std::begin(startingHoles.cols), std::end(startingHoles.cols), c);
-}
+void RestoreStartingHoles() { ResetHoleState(); }
 
 void ResetBoard(int rows, int cols) {
     UseHeadlessOnce();
+    // Everything but the hole lists, which stay as the tests before left them.
+    int holeRows[kHoleSlots], holeCols[kHoleSlots];
+    std::copy(std::begin(r), std::end(r), holeRows);
+    std::copy(std::begin(c), std::end(c), holeCols);
+    ResetProgramState();
+    std::copy(std::begin(holeRows), std::end(holeRows), r);
+    std::copy(std::begin(holeCols), std::end(holeCols), c);
     rm = rows;
     cm = cols;
-    zF = 0;
-    cheat = 0;
     music = -1;
-    continu = -1;
-    ssave = 0;
-    prevMan = 0;
-    for (auto& g : got) g = 0;
-    Holes(1);
+    Holes(kHolesReset);
     Rot = 1;
     Rf = 0;
     Cf = 0;

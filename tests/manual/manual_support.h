@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up for the in-process tests of manual play: the headless back
 // end, a board of a given size reset, and a few readers of the game state.
 #pragma once

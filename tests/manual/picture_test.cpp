@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the board picture shows of a piece that hangs off the board, and of
 // a board that shrinks back to its start size: read from the framebuffer.
 #include <gtest/gtest.h>

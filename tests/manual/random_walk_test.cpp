@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long random walk of piece keys, slides, spins, flips and removals on
 // every board shape. After every step the grid must show exactly the pieces
 // the stack and the active piece describe, every anchor must lie on the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks a built tessra .deb as Debian and a desktop see it: the files it
 # holds (tests/package/files.txt), its fields and dependencies, the desktop
 # entry, the metainfo and the manual page against their validators, lintian,

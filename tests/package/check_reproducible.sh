@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two builds of the package from two folders of different names must give
 # the same .deb files, byte for byte, and no installed file may name the
 # folder it was built in.
@@ -30,7 +31,7 @@ for deb in $debs; do
       dpkg-deb --fsys-tarfile "${!side}/$deb" | tar -tv --full-time >"$work/$side/members"
     done
     diff "$work/a/members" "$work/b/members" >&2 || true
-    diff -rq "$work/a/root" "$work/b/root" >&2 || true
+    diff -rq --no-dereference "$work/a/root" "$work/b/root" >&2 || true
     rm -rf "$work/a" "$work/b"
   fi
   # No file of the package may hold either build's folder.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a tessra .deb with apt into a Debian chroot, plays the part of a
 # player there and removes the package again: the player's files must stay.
 # Needs root and a chroot made by, for example,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A display server that refuses the game: the display libraries write the
 // server's words on standard error; they must land in the game's own
 // "Graphics error" instead, with nothing before it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless back end: script keys, delivery rules, virtual clock, tones, breaks.
 #include <gtest/gtest.h>
 

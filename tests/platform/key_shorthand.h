@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shorthand the key tests write their tables in.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each read of the game is for, as a page without a keyboard learns it:
 // the real program driven to every kind of read, the kind dumped there.
 #include <gtest/gtest.h>

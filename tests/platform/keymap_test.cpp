@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PC key codes from physical key positions (USB usage IDs, as SDL reports them).
 #include "platform/keymap.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screens that stand for a pause and go by themselves, caught by the
 // at-pause tokens of the headless runner.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In-process set-up for the platform's own tests.
 #pragma once
 

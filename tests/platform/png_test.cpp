@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screenshots decode: signature, chunk CRCs, the deflated rows, Adler-32, pixels.
 #include <gtest/gtest.h>
 

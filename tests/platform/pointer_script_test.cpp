@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer through the real program: clicks, drags and the wheel do what
 // their keys do, seen in the dumps, the tones and the files written.
 #include <gtest/gtest.h>

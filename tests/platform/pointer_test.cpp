@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer events against a hand-made view: the keys they become.
 #include "platform/pointer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runners as programs: tessra-headless from a script, tessra without a display.
 #include <gtest/gtest.h>
 #include <fcntl.h>

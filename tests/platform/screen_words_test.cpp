@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "platform/internal.h"
 #include "platform/key_wait.h"
 #include "platform/platform_support.h"

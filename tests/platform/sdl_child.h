@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A child process's window that nobody sees, on SDL's offscreen driver (the
 // audio driver is the caller's to choose first). Exits 3 when none opens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keys as SDL reports them from German and French keyboards:
 // key events, each followed by the text it typed (or none), read back by the
 // game's own getch through the real SDL back end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker of the window build through SDL's disk audio driver: the real
 // audio thread, the real clock, every tone read back from the written file.
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@
 #include "platform/sdl_child.h"
 #include "platform/speaker_mix.h"
 #include "platform/tone_measure.h"
-#include "model/tones.h"
+#include "screen/tones.h"
 
 namespace tessra {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's tones rendered by the mixing the audio callback runs: each
 // change lands at its own sample, so every tone lasts what the game asked,
 // whatever the block size, the callback's jitter or the two clocks' drift.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads tone lengths back from rendered speaker audio: where each tone of a
 // known sequence begins and ends, from the samples alone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys as German and French keyboards type them, in the page (key names and
 // characters as a browser reports them) and in the window (SDL scancodes,
 // keycodes and text input as SDL reports them).

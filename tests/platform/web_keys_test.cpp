@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web page's physical key names give the codes a PC keyboard gives.
 #include "platform/web_keys.h"
 

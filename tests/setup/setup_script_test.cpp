@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // setup.sh in a scratch checkout whose tools are stand-ins: the usage comes
 // before anything is installed, the test command's closing line sums up
 // every pass, whichever of them fails, and its fuzz pass has no clock in it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // B and the seven boards, through the real program.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A search paused on the puzzle's board, and the keys that hand the board to
 // a game or back: the search must end there, never go on over the game.
 #include <gtest/gtest.h>

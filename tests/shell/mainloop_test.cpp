@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings keys, run in-process on their handlers.
 #include "shell/mainloop.h"
 
@@ -14,7 +15,7 @@
 #include "model/grid.h"
 #include "platform/console.h"
 #include "shell/catalogue.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "platform/keys.h"
 #include "model/settings.h"
 #include "shell/shell_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen saver through the real program: the show, the key that ends
 // it, and the paused search it leaves behind.
 #include "shell/saver.h"
@@ -16,7 +17,7 @@
 #include "platform/internal.h"
 #include "platform/screen_text.h"
 #include "platform/keys.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "shell/mainloop.h"
 #include "model/settings.h"
 #include "shell/shell_support.h"

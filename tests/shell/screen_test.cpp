@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main screen, the main loop and its keys, driven through the real
 // program with scripted keys: what a player sees and hears.
 #include <gtest/gtest.h>

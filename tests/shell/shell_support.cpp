@@ -1,14 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/shell_support.h"
 
 #include "games/games.h"
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "model/grid.h"
-#include "model/paint.h"
+#include "paint/paint.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "shell/catalogue.h"
 #include "shell/mainloop.h"
+#include "shell/startup.h"
+#include "shell/state.h"
 #include "model/settings.h"
 #include "solver/search.h"
 #include "text/messages.h"
@@ -21,26 +24,9 @@ void StartFresh(const std::string& script) {
     options.outDir = ::testing::TempDir();
     std::string error;
     ASSERT_TRUE(UseHeadlessBackend(options, &error)) << error;
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    ASSERT_EQ(graphresult(), grOk);
-    setgraphmode(getgraphmode());
-    getpalette(&palBor);
-    const int order[13][2] = {{0, 0},   {4, 36},  {1, 1},   {2, 10},  {5, 38}, {6, 12}, {14, 9},
-                              {13, 50}, {9, 54},  {10, 52}, {11, 27}, {12, 45}, {3, 6}};
-    for (const auto& e : order) setpalette(e[0], e[1]);
-    getpalette(&palWg);
-
-    ResetSettings();
-    cheat = 0;
-    pn = 0;
-    quit = 1;
-    pF = -1;
-    sF = 0;
-    found1 = 0;
-    repick = 0;
-    for (int& flag : wgp1) flag = 0;
-    for (auto& n : got) n = 0;
+    ResetProgramState();
+    ASSERT_EQ(StartGraphics(), grOk);
+    InstallProgramPalette();
     UseBoard('6');
 }
 

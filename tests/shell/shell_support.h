@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In-process set-up for the shell, painting and message tests: a fresh
 // headless back end (optionally with scripted keys) and the start state.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shut-down, run in-process on the headless back end.
 #include "shell/startup.h"
 
@@ -12,7 +13,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "shell/mainloop.h"
 #include "shell/shell_support.h"
 

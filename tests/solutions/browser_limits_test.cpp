@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser at its edges: a file too large to number, and the pointer
 // while a solution number is typed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F2 in each play mode: refused while a survival round is in play, open in
 // every other mode, with the two-player game's rule for hatching.
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 #include "platform/console.h"
 #include "platform/screen_text.h"
 #include "platform/keys.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "shell/mainloop.h"
 #include "model/settings.h"
 #include "shell/shell_support.h"

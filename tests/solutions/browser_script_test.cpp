@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solutions browser through the real program on the shipped 6X10 file:
 // what the pages show, where the keys go, what G and T load, and what a
 // damaged file does (nothing, and says so).
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/solgen.h"
+#include "solgen.h"
 #include "model/pieces.h"
 #include "support/run_script.h"
 

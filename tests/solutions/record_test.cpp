@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which stored records may be laid on the board: every shipped one, and no
 // record with any kind of damage a cut, edited or foreign file can carry.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solutions files that come with the game: complete, valid, one record
 // per class of the board's symmetries, and what the search itself makes.
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/solgen.h"
+#include "solgen.h"
 #include "platform/backend.h"
 
 namespace tessra {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store of finished boards: standard order, look-up, the question, the
 // record bytes on disk and what a failed store leaves behind.
 #include <fcntl.h>
@@ -20,14 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/solgen.h"
+#include "solgen.h"
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "solutions/solfile.h"
 #include "text/messages.h"

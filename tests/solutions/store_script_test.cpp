@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finished boards stored through the real program: Alt+A on an empty board,
 // the question, and the look-up in a file that an earlier run left.
 #include <fcntl.h>
@@ -17,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../tools/solgen.h"
+#include "solgen.h"
 #include "support/run_script.h"
 
 namespace tessra {

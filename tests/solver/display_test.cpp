@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "solver/display.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "solver/search.h"
 #include "solver/solver_support.h"
 

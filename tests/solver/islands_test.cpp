@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "solver/islands.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 
 #include "model/grid.h"
 #include "model/pieces.h"
-#include "model/placement.h"
+#include "solver/placement.h"
 #include "model/settings.h"
 #include "solver/search.h"
 #include "solver/solver_support.h"

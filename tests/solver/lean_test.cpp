@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lean pass against the reference procedures: the same search, event for
 // event, on every board of the catalogue and from positions a player built.
 #include "solver/lean.h"
@@ -11,7 +12,7 @@
 
 #include "games/games.h"
 #include "model/grid.h"
-#include "model/placement.h"
+#include "solver/placement.h"
 #include "model/settings.h"
 #include "solutions/solfile.h"
 #include "solver/display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search as the player sees it: the real program, driven by keys.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "solver/search.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,10 @@
 #include "games/games.h"
 #include "model/grid.h"
 #include "model/pieces.h"
-#include "model/placement.h"
+#include "solver/placement.h"
 #include "platform/backend.h"
 #include "platform/screen_text.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "solver/display.h"
 #include "solver/solver_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The active piece after a finished search, through the real program: the
 // keys that follow a solution move the twelfth piece where it lies, and no
 // board with pieces over one another is ever offered or stored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "solver/solver_support.h"
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include "model/pieces.h"
 #include "platform/backend.h"
 #include "model/settings.h"
+#include "shell/state.h"
 #include "solver/search.h"
 #include "support/game_state.h"
 
@@ -16,17 +18,14 @@ void UseHeadlessOnce() { testing::UseHeadlessOnce(); }
 
 void ResetBoard(int rows, int cols) {
     UseHeadlessOnce();
+    ResetProgramState();
     rm = rows;
     cm = cols;
-    zF = 0;
-    ssave = 0;
-    continu = -1;
     music = -1;
-    showF = 1;
-    Holes(1);
+    showF = kWarp;
+    Holes(kHolesReset);
     pastlast = 0;
     Rot = 1;
-    for (auto& g : got) g = 0;
 }
 
 std::vector<std::string> BoardRows() { return testing::BoardRows(); }

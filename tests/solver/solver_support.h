@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up for the in-process tests of the model and the search: the
 // headless back end, a reset board, and readers of the grid and the stack.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program of the build run as a separate process: its arguments, its
 // environment, its working folder, and what it printed on each stream.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks of the program-wide state, applied to what a headless run
 // dumped: the dump is put back into the variables for the check, and the
 // state the test process had is restored afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readers of the program-wide game state for the in-process tests.
 #pragma once
 

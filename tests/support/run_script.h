@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real program headless from a key script in a fresh process and a
 // fresh working directory, and collects what a player would see and hear.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line editor read from scripted keys: what it returns, what it says,
 // what it echoes, and that it stays inside the buffer it was given.
 #include "text/editor.h"
@@ -10,7 +11,7 @@
 
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "shell/shell_support.h"
 
 namespace tessra {

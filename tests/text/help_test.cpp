@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help pages: each page read back from the screen, and the paging keys
 // through the real program.
 #include "text/help.h"

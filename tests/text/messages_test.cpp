@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/messages.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
 #include "shell/catalogue.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "shell/shell_support.h"
 

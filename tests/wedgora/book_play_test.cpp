@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's top level opens from the book through the real program.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped opening book against the shipped proofs, and its look-up on
 // the positions it covers, turned and mirrored.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine against a plain exhaustive minimax on a character grid (no
 // pruning, no table, its own move generation), and its board set-up.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The levels: every move legal on every board, and level 4 exact: from a won
 // position it keeps the win against every reply, with the best score.
 #include <gtest/gtest.h>

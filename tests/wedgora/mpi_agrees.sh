@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The solver under mpirun -n 2 settles a few positions as one process does:
 # the same proof where the player to move wins, the same outcome (and a
 # proof that holds) where they lose.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain exhaustive minimax on a character grid (no pruning, no table,
 // its own move generation): the reference the engine and what is built on
 // it are checked against where positions are small.

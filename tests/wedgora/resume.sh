@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A solve resumed from a checkpoint (half of its facts, as a run stopped
 # midway leaves them) ends with the proof a run from scratch writes, and a
 # checkpoint of another position is refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver's search against a minimax written here from the rules alone,
 // and the proof check on stored proofs, sound and tampered.
 #include <gtest/gtest.h>

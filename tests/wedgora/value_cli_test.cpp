@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessra-bench --wedgora-value: a position from outside, by board name and
 // placements as the runner's dump writes them.
 #include <gtest/gtest.h>
@@ -117,6 +118,16 @@ TEST(WedgoraValueCli, PlainCrossCheckAgreesAndRefusesAnUnknownBoard) {
     const BenchRun bad = Bench("--wedgora-plain 7X9");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.out.find("usage"), std::string::npos) << bad.out;
+}
+
+// The engine's trees on the bench's fixed positions: one thread, a fresh
+// table, the same positions searched, value and move as pinned. A faster
+// search that changes the tree moves a count here.
+TEST(WedgoraNodes, EveryPinnedTreeIsTheSame) {
+    const BenchRun run = Bench("--wedgora-nodes");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("MOVED"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("pinned 24, moved 0,"), std::string::npos) << run.out;
 }
 
 }  // namespace

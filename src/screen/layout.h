@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen layout every drawing module shares (inclusive pixel rectangles).
 #pragma once
 

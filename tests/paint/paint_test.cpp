@@ -1,4 +1,5 @@
-#include "model/paint.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "paint/paint.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 #include "manual/manual.h"
 #include "model/grid.h"
 #include "platform/graphics.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "shell/shell_support.h"
 

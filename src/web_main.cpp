@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in a web page. Its files live in the browser: the shipped solution
 // files come with the page, and every file the game writes is kept in the
 // page's storage as soon as it is closed, so it is there on the next visit.
 #include <emscripten.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "model/grid.h"
 #include "model/settings.h"
@@ -41,4 +44,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tessra_web_state() {
     const bool strip = tessra::pointerView.screen == tessra::PointerScreen::kBoard && tessra::pointerView.stripShown;
     return static_cast<int>(tessra::CurrentKeyWait()) | (tessra::zF & 15) << 8 | (tessra::inAuto == 1) << 12 |
            (tessra::progCt > 0) << 13 | tessra::InAnimation() << 14 | strip << 15;
+}
+
+// The play modes' names, blank-separated, in the order of the mode bits.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessra_web_mode_names() {
+    static std::string names;
+    if (names.empty())
+        for (const char* name : tessra::kPlayModeNames) names += (names.empty() ? "" : " ") + std::string(name);
+    return names.c_str();
 }

@@ -1,4 +1,5 @@
-#include "model/placement.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "solver/placement.h"
 
 #include <gtest/gtest.h>
 

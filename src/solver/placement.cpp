@@ -1,15 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The placement test. Fit is decided by counting: the free cells are a
 // multiple of 5 before a trial, and only a stamp that lands wholly on free
 // cells keeps them so.
-#include "model/placement.h"
+#include "solver/placement.h"
 
+#include "model/state_table.h"
 #include "model/grid.h"
 #include "model/settings.h"
 #include "solver/islands.h"
 
 namespace tessra {
 
-std::int64_t trialCt = 0;
+// The trial counter with their start values, listed once for the definitions and
+// ResetPlacementState.
+#define TESSRA_PLACEMENT_STATE(X) \
+    X(std::int64_t, trialCt, 0)
+TESSRA_PLACEMENT_STATE(TESSRA_STATE_DEFINE)
+
+void ResetPlacementState() {
+    TESSRA_PLACEMENT_STATE(TESSRA_STATE_RESET)
+}
 
 int OLapChk() {
     dotTot = 0;
@@ -18,7 +28,7 @@ int OLapChk() {
             if (find[r][c] == '.') ++dotTot;
     // The two-player game and the pre-search check count a board the player
     // built; that board must stay as it is.
-    if (dotTot % 5 != 0 && zF != 3) TransferA(LnG, find);
+    if (dotTot % 5 != 0 && zF != kTwoPlayerTurnMode) TransferA(LnG, find);
     return dotTot % 5;
 }
 

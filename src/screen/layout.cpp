@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared screen rectangles, and the board's place at the current size.
-#include "model/layout.h"
+#include "screen/layout.h"
 
 #include "model/grid.h"
 #include "platform/graphics.h"

@@ -1,4 +1,5 @@
-#include "model/tones.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "screen/tones.h"
 
 #include "platform/dos.h"
 

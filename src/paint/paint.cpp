@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the board: every cell a filled square, its look taken from its
 // code and a few display states.
-#include "model/paint.h"
+#include "paint/paint.h"
 
+#include "model/state_table.h"
 #include "games/games.h"
 #include "manual/manual.h"
 #include "model/grid.h"
@@ -9,7 +11,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/pointer_view.h"
-#include "model/layout.h"
+#include "screen/layout.h"
 #include "model/settings.h"
 #include "solver/display.h"
 
@@ -33,9 +35,21 @@ const char ufilpat[11][8] = {
     {B(0x66), B(0x99), B(0x81), B(0x82), B(0x82), B(0x81), B(0x99), B(0x66)},  //  "
 };
 
-int h1 = 4, h2 = 7;
-int wgp1[24];
-int found1 = 0;
+// The painting state with their start values, listed once for the definitions and
+// ResetPaintState.
+#define TESSRA_PAINT_ARRAYS(A) \
+    A(int, wgp1, 24)
+#define TESSRA_PAINT_STATE(X) \
+    X(int, h1, 4)             \
+    X(int, h2, 7)             \
+    X(int, found1, 0)
+TESSRA_PAINT_ARRAYS(TESSRA_ARRAY_DEFINE)
+TESSRA_PAINT_STATE(TESSRA_STATE_DEFINE)
+
+void ResetPaintState() {
+    TESSRA_PAINT_ARRAYS(TESSRA_ARRAY_RESET)
+    TESSRA_PAINT_STATE(TESSRA_STATE_RESET)
+}
 
 namespace {
 inline bool IsPieceCode(int k) { return k >= 'a' && k <= 'x'; }
@@ -47,7 +61,7 @@ void Show() {
     // The current piece is owned by whoever places it now; others keep theirs.
     // A piece just kept is still current after the turn has passed, and keeps
     // its owner too.
-    if (IsPieceCode(Man) && zF != 5) wgp1[Man - 'a'] = (zF == 3 && pn == 0) ? 1 : 0;
+    if (IsPieceCode(Man) && zF != kTwoPlayerKeptMode) wgp1[Man - 'a'] = (zF == kTwoPlayerTurnMode && pn == 0) ? 1 : 0;
 
     if (++h1 == 8) h1 = 5;
     if (++h2 == 11) h2 = 8;
@@ -56,7 +70,7 @@ void Show() {
     const int s = showSize;
     // A full board is shown plainly: the shimmer is for a search under way.
     const bool shimmer = glow == 1 && inAuto == 1 && progCt < 34;
-    const bool ownership = zF == 3 || zF == 5;
+    const bool ownership = zF == kTwoPlayerTurnMode || zF == kTwoPlayerKeptMode;
 
     for (int row = 0; row < rm; ++row) {
         for (int col = 0; col < cm; ++col) {

@@ -1,0 +1,63 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Every #include "folder/..." in src/ against the stack of docs/architecture.md:
+#   cmake -DSOURCE_DIR=<tree> -P check_includes.cmake
+# Fails, naming each file and include, when a folder reaches one it may not.
+
+# What each folder of src/ may include besides itself. The play folders sit on
+# one level and use each other; the entry points (src/*.cpp) may use all.
+set(ALLOWED_platform "")
+set(ALLOWED_launch "")
+set(ALLOWED_model platform)
+set(ALLOWED_screen platform model)
+set(ALLOWED_wedgora platform model)
+set(PLAY paint text solver manual solutions games)
+foreach(folder ${PLAY})
+  set(ALLOWED_${folder} platform model screen wedgora ${PLAY})
+endforeach()
+set(ALLOWED_shell platform model screen wedgora ${PLAY})
+
+# Edges that break the stack for now, file and the header it includes. The
+# engine still sets up its boards from the game's catalogue and hole lists;
+# it is to take the free cells from its caller instead.
+# The screen's words, which the page and the runner read, name the rows by
+# the layout and the board by the catalogue: they belong above the game.
+set(EXCEPTIONS
+  "src/wedgora/engine.cpp>manual/holes.h"
+  "src/wedgora/engine.cpp>shell/catalogue.h"
+  "src/platform/screen_words.cpp>model/grid.h"
+  "src/platform/screen_words.cpp>screen/layout.h"
+  "src/platform/screen_words.cpp>shell/catalogue.h")
+
+file(GLOB folders RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*)
+set(broken "")
+foreach(folder ${folders})
+  if(NOT IS_DIRECTORY ${SOURCE_DIR}/src/${folder})
+    continue()
+  endif()
+  if(NOT DEFINED ALLOWED_${folder})
+    string(APPEND broken "\n  src/${folder}/ has no place in the stack")
+    continue()
+  endif()
+  file(GLOB files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/${folder}/*.h ${SOURCE_DIR}/src/${folder}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      if(NOT header MATCHES "/")
+        continue()  # beside the file itself
+      endif()
+      string(REGEX REPLACE "/.*" "" target "${header}")
+      if(target STREQUAL folder)
+        continue()
+      endif()
+      list(FIND ALLOWED_${folder} ${target} at)
+      list(FIND EXCEPTIONS "${file}>${header}" excepted)
+      if(at EQUAL -1 AND excepted EQUAL -1)
+        string(APPEND broken "\n  ${file} includes ${header}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(broken)
+  message(FATAL_ERROR "includes against the stack of docs/architecture.md:${broken}")
+endif()
