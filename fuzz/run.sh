@@ -104,8 +104,11 @@ long_one() {
   harness_args "$n"
   mkdir -p "$build/corpus/$n"
   : >"$build/artifacts/$n.log"
+  # The first stretch gets the whole time, not what is left of it once the
+  # clock has ticked over a second.
   end=$(($(date +%s) + seconds))
-  while left=$((end - $(date +%s))); ((left > 0)); do
+  left=$seconds
+  while ((left > 0)); do
     if "$bin" -max_total_time="$left" "${args[@]}" "$build/corpus/$n" "${seeds[@]}" \
       >>"$build/artifacts/$n.log" 2>&1; then
       break
@@ -114,6 +117,7 @@ long_one() {
     echo "fuzz: $n: a finding after $(($(date +%s) + seconds - end))s, going on" >&2
     # A harness that fails at once would only fail again.
     if (($(date +%s) + seconds - end < 5)); then break; fi
+    left=$((end - $(date +%s)))
   done
   return "$status"
 }
