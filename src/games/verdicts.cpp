@@ -71,8 +71,10 @@ void SetWon(PositionValue& v, int best, bool book) {
 // reply; a second-player board's book refutes every first move.
 void FromBook(RoundReview& r, int i) {
     PositionValue& v = r.value[i];
+    // The moves played so far, and the next: the empty board asks the book
+    // about the first move.
     int played[3];
-    for (int j = 0; j < i && j < r.count; ++j) played[j] = r.moves[j];
+    for (int j = 0; j < 3 && j < r.count; ++j) played[j] = r.moves[j];
     const int move = BookAfter(r, i, played);
     if (move >= 0) {
         SetWon(v, move, true);
