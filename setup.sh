@@ -72,9 +72,10 @@ web_packages=(emscripten)
 test_packages+=(chromium)
 # Every mode: pictures are deflated by zlib.
 run_packages+=(zlib1g-dev)
-# The package: Debian's packaging tools, what debian/control builds with
-# beyond the above, and the validators its check runs.
-package_packages=(dpkg-dev debhelper pkgconf lintian appstream desktop-file-utils)
+# The package: Debian's packaging tools (dpkg-buildpackage refuses to start
+# without build-essential), what debian/control builds with beyond the above,
+# and the validators its check runs.
+package_packages=(build-essential dpkg-dev debhelper pkgconf lintian appstream desktop-file-utils)
 # --- end of the package lists ---
 
 packages=("${run_packages[@]}")
