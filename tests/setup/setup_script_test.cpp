@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "setup/shell_run.h"
+
 namespace tessra {
 namespace {
 
@@ -111,13 +113,7 @@ struct Checkout {
     std::pair<int, std::string> Run(const std::string& args, const std::string& env = "") const {
         const std::string cmd = "cd '" + root.string() + "' && " + env + " PATH='" + (root / "bin").string() +
                                 "':\"$PATH\" bash setup.sh " + args + " 2>&1 </dev/null";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        std::string out;
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        const int status = ::pclose(p);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+        return testing::RunShell(cmd);
     }
 };
 

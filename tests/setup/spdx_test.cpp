@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "setup/shell_run.h"
+
 namespace tessra {
 namespace {
 
@@ -35,13 +37,7 @@ void Write(const fs::path& p, const std::string& text) {
 std::pair<int, std::string> Spdx(const fs::path& root, const std::string& flags) {
     const std::string cmd = "bash '" + (fs::path(TESSRA_SOURCE_DIR) / "tools/spdx.sh").string() + "' " + flags +
                             " '" + root.string() + "' 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int status = ::pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return testing::RunShell(cmd);
 }
 
 TEST(SpdxScript, EachSourceFileGetsTheLineInItsOwnForm) {
