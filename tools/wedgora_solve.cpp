@@ -129,9 +129,12 @@ void Cancel(int unitId, const Unit& u) {
     else remoteCancels.emplace_back(-u.owner, unitId);
 }
 
+// By search, not by offset: first moves a checkpoint refuted are never
+// opened, so the window's `at`s can have gaps.
 Root* RootOf(int at) {
-    if (window.empty() || at < window.front().at || at >= window.front().at + int(window.size())) return nullptr;
-    return &window[at - window.front().at];
+    for (Root& W : window)
+        if (W.at == at) return &W;
+    return nullptr;
 }
 
 // the most recent first
