@@ -16,6 +16,7 @@
 #include "games/roundlog.h"
 #include "games/verdicts.h"
 #include "wedgora/engine.h"
+#include "wedgora/game_boards.h"
 #include "wedgora/levels.h"
 
 namespace {

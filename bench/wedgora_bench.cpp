@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "wedgora/engine.h"
+#include "wedgora/game_boards.h"
 #include "wedgora/levels.h"
 #include "wedgora/proof.h"
 #include "wedgora/solve.h"

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Board reset, the frame stamp, and the hole lists of 8X8, 5X13 and 8X15.
+// Board reset and the frame stamp.
 #include "manual/holes.h"
-
-#include <algorithm>
-#include <iterator>
 
 #include "manual/designer.h"
 #include "manual/manual.h"
@@ -15,73 +12,6 @@
 #include "text/messages.h"
 
 namespace tessra {
-
-// One list for the three boards, in disjoint ranges: 8X8 0..3, 5X13 4..8,
-// 8X15 9..68. The designer rewrites them; they hold for the whole run.
-int r[kHoleSlots] = {
-    3, 3, 4, 4,                                      // 8X8
-    1, 2, 2, 2, 3,                                   // 5X13
-    4, 7, 7, 7,                                      // 8X15: the notch and the foot
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,        // then the triangle's sides
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
-    3, 3, 3, 3, 3, 3, 3, 3,
-    4, 4, 4, 4, 4, 4,
-    5, 5, 5, 5,
-    6, 6,
-};
-int c[kHoleSlots] = {
-    3, 4, 4, 3,
-    6, 5, 6, 7, 6,
-    7, 6, 7, 8,
-    0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14,
-    0, 1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 14,
-    0, 1, 2, 3, 4, 10, 11, 12, 13, 14,
-    0, 1, 2, 3, 11, 12, 13, 14,
-    0, 1, 2, 12, 13, 14,
-    0, 1, 13, 14,
-    0, 14,
-};
-
-namespace {
-// The lists as the program starts: they are constant-initialised, so a copy
-// made before main holds their start values.
-struct StartingLists {
-    int rows[kHoleSlots];
-    int cols[kHoleSlots];
-    StartingLists() {
-        std::copy(std::begin(r), std::end(r), rows);
-        std::copy(std::begin(c), std::end(c), cols);
-    }
-} const startingLists;
-}  // namespace
-
-void ResetHoleState() {
-    std::copy(std::begin(startingLists.rows), std::end(startingLists.rows), r);
-    std::copy(std::begin(startingLists.cols), std::end(startingLists.cols), c);
-}
-
-// The cell count tells the boards apart.
-int HoleFirst() { return HoleFirstOf(rm * cm); }
-int HoleLast() { return HoleLastOf(rm * cm); }
-
-int HoleFirstOf(int cells) {
-    switch (cells) {
-        case 64: return 0;
-        case 65: return 4;
-        case 120: return 9;
-        default: return 0;
-    }
-}
-
-int HoleLastOf(int cells) {
-    switch (cells) {
-        case 64: return 3;
-        case 65: return 8;
-        case 120: return 68;
-        default: return -1;
-    }
-}
 
 void StampFrame() {
     char* const cell0 = &find[0][0];

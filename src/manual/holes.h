@@ -1,20 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Board reset, frame stamp and the hole lists of the boards with holes.
+// Board reset and frame stamp; the hole lists they stamp are the boards' own
+// (model/boards.h).
 #pragma once
 
+#include "model/boards.h"
+
 namespace tessra {
-
-constexpr int kHoleSlots = 69;
-extern int r[kHoleSlots];  // hole rows
-extern int c[kHoleSlots];  // hole columns
-void ResetHoleState();     // both lists as the program starts
-
-// Index range [first, last] of the current board's holes; first > last when none.
-int HoleFirst();
-int HoleLast();
-// The same for the board of `cells` squares (rows x columns).
-int HoleFirstOf(int cells);
-int HoleLastOf(int cells);
 
 // What Holes does.
 constexpr int kHolesStamp = 0;     // stamp the frame and the holes into the grid again

@@ -16,6 +16,10 @@ struct Offset {
 // Rows for the unused letters m n o p q s are zero.
 extern const Offset kShape[kLetters][4][5];
 
+// The flipped letter of each piece a..l (base + 12), 0 for the six that are
+// their own mirror image and never flip.
+constexpr char kFlippedLetter[12] = {0, 0, 0, 0, 0, 'r', 0, 't', 'u', 'v', 'w', 'x'};
+
 inline bool IsFlipped(char letter) { return letter > 'l'; }
 inline char BaseLetter(char letter) { return IsFlipped(letter) ? static_cast<char>(letter - 12) : letter; }
 

@@ -15,9 +15,7 @@
 #include <thread>
 #endif
 
-#include "manual/holes.h"
 #include "model/pieces.h"
-#include "shell/catalogue.h"
 
 namespace tessra::wedgora {
 
@@ -27,14 +25,10 @@ double NowSeconds() {
 
 namespace {
 
-// Letters of each piece: its own and, for the six that differ from their
-// mirror image, the flipped one.
-constexpr char kFlipped[kPieces] = {0, 0, 0, 0, 0, 'r', 0, 't', 'u', 'v', 'w', 'x'};
-
 bool CellsOf(const Board& b, char letter, int rot, int row, int col, std::uint64_t* mask) {
     if (letter < 'a' || letter > 'x' || rot < 1 || rot > 4) return false;
     const int base = letter > 'l' ? letter - 12 : letter;
-    if (letter > 'l' && kFlipped[base - 'a'] != letter) return false;
+    if (letter > 'l' && kFlippedLetter[base - 'a'] != letter) return false;
     std::uint64_t m = 0;
     for (const Offset& o : kShape[letter - 'a'][rot - 1]) {
         const int r = row + o.dr, c = col + o.dc;
@@ -109,7 +103,7 @@ bool SetupBoard(Board& b, int rows, int cols, const bool blocked[8][20]) {
     b.placementCount = 0;
     for (int piece = 0; piece < kPieces; ++piece) {
         b.pieceFirst[piece] = b.placementCount;
-        const char letters[2] = {static_cast<char>('a' + piece), kFlipped[piece]};
+        const char letters[2] = {static_cast<char>('a' + piece), kFlippedLetter[piece]};
         for (char letter : letters) {
             if (letter == 0) continue;
             for (int rot = 1; rot <= 4; ++rot)
@@ -131,17 +125,6 @@ bool SetupBoard(Board& b, int rows, int cols, const bool blocked[8][20]) {
     b.pieceFirst[kPieces] = b.placementCount;
     FindSymmetries(b);
     return true;
-}
-
-bool SetupCatalogueBoard(Board& b, const char* name) {
-    for (const BoardRow& row : kCatalogue) {
-        if (std::strcmp(row.name, name) != 0) continue;
-        bool blocked[8][20] = {};
-        for (int k = HoleFirstOf(row.rm * row.cm); k <= HoleLastOf(row.rm * row.cm); ++k)
-            blocked[tessra::r[k]][tessra::c[k]] = true;
-        return SetupBoard(b, row.rm, row.cm, blocked);
-    }
-    return false;
 }
 
 int FindPlacement(const Board& b, char letter, int rot, int row, int col) {

@@ -55,12 +55,10 @@ struct Board {
     std::uint16_t symPlacement[kMaxSymmetries][kMaxPlacements];
 };
 
-// rows x cols with `blocked(row, col)` for the holes. False when the board
+// rows x cols with `blocked(row, col)` for the holes (the game's boards by
+// name: wedgora/game_boards.h). False when the board
 // is larger than 8x20 or has more than kMaxCells free cells.
 bool SetupBoard(Board& b, int rows, int cols, const bool blocked[8][20]);
-// A catalogue board by name ("6X10", "8X8", ...) with its hole list as it
-// stands (the start holes unless the designer moved them in this run).
-bool SetupCatalogueBoard(Board& b, const char* name);
 
 struct Position {
     std::uint64_t occupied = 0;     // free cells covered by pieces

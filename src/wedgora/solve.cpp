@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "wedgora/game_boards.h"
+
 namespace tessra::wsolve {
 
 namespace {

@@ -19,6 +19,7 @@
 #include "shell/mainloop.h"
 #include "shell/shell_support.h"
 #include "wedgora/engine.h"
+#include "wedgora/game_boards.h"
 
 namespace tessra {
 namespace {

@@ -11,6 +11,7 @@
 #include "games/verdicts.h"
 #include "wedgora/book.h"
 #include "wedgora/engine.h"
+#include "wedgora/game_boards.h"
 #include "wedgora/levels.h"
 #include "wedgora/plain_minimax.h"
 

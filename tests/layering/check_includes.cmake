@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Every #include "folder/..." in src/ against the stack of docs/architecture.md:
 #   cmake -DSOURCE_DIR=<tree> -P check_includes.cmake
-# Fails, naming each file and include, when a folder reaches one it may not.
+# Fails, naming each file and include, when a folder reaches one it may not,
+# or when the engine's library includes a file that is not its own.
 
 # What each folder of src/ may include besides itself. The play folders sit on
 # one level and use each other; the entry points (src/*.cpp) may use all.
@@ -16,14 +17,12 @@ foreach(folder ${PLAY})
 endforeach()
 set(ALLOWED_shell platform model screen wedgora ${PLAY})
 
-# Edges that break the stack for now, file and the header it includes. The
-# engine still sets up its boards from the game's catalogue and hole lists;
-# it is to take the free cells from its caller instead.
-# The screen's words, which the page and the runner read, name the rows by
-# the layout and the board by the catalogue: they belong above the game.
+# The files of the engine's library (tessra_wedgora_engine and the shape
+# table it links, tessra_pieces): they include each other and nothing else.
+set(ENGINE_FILES src/wedgora/engine.h src/wedgora/engine.cpp src/model/pieces.h src/model/pieces.cpp)
+
+# Edges that break the stack for now, as "file>header".
 set(EXCEPTIONS
-  "src/wedgora/engine.cpp>manual/holes.h"
-  "src/wedgora/engine.cpp>shell/catalogue.h"
   "src/platform/screen_words.cpp>model/grid.h"
   "src/platform/screen_words.cpp>screen/layout.h"
   "src/platform/screen_words.cpp>shell/catalogue.h")
@@ -58,6 +57,21 @@ foreach(folder ${folders})
     endforeach()
   endforeach()
 endforeach()
+foreach(file ${ENGINE_FILES})
+  if(NOT EXISTS ${SOURCE_DIR}/${file})
+    string(APPEND broken "\n  ${file} of the engine's library is gone")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+    list(FIND ENGINE_FILES "src/${header}" at)
+    if(at EQUAL -1)
+      string(APPEND broken "\n  ${file}, of the engine's library, includes ${header}")
+    endif()
+  endforeach()
+endforeach()
+
 if(broken)
   message(FATAL_ERROR "includes against the stack of docs/architecture.md:${broken}")
 endif()

@@ -8,6 +8,7 @@
 
 #include "model/pieces.h"
 #include "wedgora/engine.h"
+#include "wedgora/game_boards.h"
 #include "wedgora/plain_minimax.h"
 
 namespace tessra::wedgora {

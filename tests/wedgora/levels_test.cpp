@@ -6,6 +6,7 @@
 #include <string>
 
 #include "wedgora/engine.h"
+#include "wedgora/game_boards.h"
 #include "wedgora/levels.h"
 
 namespace tessra::wedgora {
