@@ -15,6 +15,7 @@
 #include "platform/key_wait.h"
 #include "platform/pointer_view.h"
 #include "platform/web_backend.h"
+#include "shell/screen_words.h"
 #include "shell/startup.h"
 
 EM_JS(void, JsRestoreFiles, (const char* dir), { TessraPage.restoreFiles(UTF8ToString(dir)); });
@@ -52,4 +53,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessra_web_mode_names() {
     if (names.empty())
         for (const char* name : tessra::kPlayModeNames) names += (names.empty() ? "" : " ") + std::string(name);
     return names.c_str();
+}
+
+// The words of the screen for the page's own text: one "part\ttext" line
+// per row (shell/screen_words.h).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessra_web_words() {
+    static std::string text;
+    text = tessra::ScreenWords();
+    return text.c_str();
+}
+
+// The board in a few words, for the picture's description.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessra_web_summary() {
+    static std::string text;
+    text = tessra::BoardSummary();
+    return text.c_str();
 }

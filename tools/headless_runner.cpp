@@ -13,8 +13,8 @@
 #include "manual/holes.h"
 #include "platform/backend.h"
 #include "platform/key_wait.h"
-#include "platform/screen_words.h"
 #include "shell/dump.h"
+#include "shell/screen_words.h"
 #include "shell/startup.h"
 
 namespace {

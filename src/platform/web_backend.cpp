@@ -17,7 +17,6 @@
 #include "platform/keymap.h"
 #include "platform/pointer.h"
 #include "platform/screen_text.h"
-#include "platform/screen_words.h"
 #include "platform/typed_keys.h"
 #include "platform/web_backend.h"
 #include "platform/web_keys.h"
@@ -244,21 +243,6 @@ EMSCRIPTEN_KEEPALIVE int tessra_web_pointer(int kind, int button, int x, int y, 
     e.clicks = clicks;
     e.notches = notches;
     return tessra::web->Pointer(e);
-}
-
-// The words of the screen for the page's own text: one "part\ttext" line
-// per row (platform/screen_words.h).
-EMSCRIPTEN_KEEPALIVE const char* tessra_web_words() {
-    static std::string text;
-    text = tessra::ScreenWords();
-    return text.c_str();
-}
-
-// The board in a few words, for the picture's description.
-EMSCRIPTEN_KEEPALIVE const char* tessra_web_summary() {
-    static std::string text;
-    text = tessra::BoardSummary();
-    return text.c_str();
 }
 
 // The player asked for less motion and tapped: the animation under way ends at once.

@@ -21,11 +21,8 @@ set(ALLOWED_shell platform model screen wedgora ${PLAY})
 # table it links, tessra_pieces): they include each other and nothing else.
 set(ENGINE_FILES src/wedgora/engine.h src/wedgora/engine.cpp src/model/pieces.h src/model/pieces.cpp)
 
-# Edges that break the stack for now, as "file>header".
-set(EXCEPTIONS
-  "src/platform/screen_words.cpp>model/grid.h"
-  "src/platform/screen_words.cpp>screen/layout.h"
-  "src/platform/screen_words.cpp>shell/catalogue.h")
+# Edges that break the stack for now, as "file>header" (none at present).
+set(EXCEPTIONS)
 
 file(GLOB folders RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*)
 set(broken "")

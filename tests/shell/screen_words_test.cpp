@@ -2,7 +2,7 @@
 // The words a page shows beside the picture: the rows read back from the
 // screen named by the part of the layout they lie in, and the board in a few
 // words, from the real program and from text drawn by hand.
-#include "platform/screen_words.h"
+#include "shell/screen_words.h"
 
 #include <gtest/gtest.h>
 

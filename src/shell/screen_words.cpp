@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/screen_words.h"
+#include "shell/screen_words.h"
 
 
 #include "model/grid.h"
