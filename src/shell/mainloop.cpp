@@ -104,7 +104,7 @@ void IdleRemark() {
     const char* n2 = RIG();
     const char* n3 = RIG();
     const char* n4 = RIG();
-    // Four long nicknames make 76 characters, more than mess holds.
+    // Four long nicknames make 76 characters.
     char line[84];
     std::snprintf(line, sizeof line, "OK! Break is over for the%s & you%ss &%s, you too%s!", n1, n2,
                   n3, n4);

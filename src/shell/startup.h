@@ -4,7 +4,7 @@
 
 namespace tessra {
 
-extern int midx;
+extern int midx;           // the screen's middle column, where centred text is anchored
 void ResetStartupState();  // the variables above back to their start values
 
 // The program's palette, entry by entry in the order it is installed.
