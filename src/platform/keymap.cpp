@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/keymap.h"
 
+#include <cstring>
+
 #include "platform/keys.h"
 
 namespace tessra::platform {
@@ -21,29 +23,67 @@ constexpr unsigned char kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0
                                            0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
                                            0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
-// Main-block keys after the digits: usage, plain, shifted, Alt scan (0: none).
-struct Punct {
+// Every key that is not a letter, a digit, an F key or a keypad digit, with
+// the name a browser gives it (KeyboardEvent.code; null for none) and what
+// the PC makes of it:
+//   kSign     plain, shifted, the Alt scan (main-block keys after the digits)
+//   kNav      the plain and the Ctrl scan (navigation keys)
+//   kPadSign  plain, the Ctrl scan (0: the plain sign with Ctrl too)
+//   kOther    as TranslateKey spells out
+enum class Kind : unsigned char { kSign, kNav, kPadSign, kOther };
+struct KeyRow {
     int usage;
+    const char* code;
+    Kind kind;
     char plain, shifted;
-    unsigned char altScan;
+    unsigned char scan, otherScan;
 };
-constexpr Punct kPunct[] = {
-    {45, '-', '_', 0x82}, {46, '=', '+', 0x83}, {47, '[', '{', 0x1A}, {48, ']', '}', 0x1B},
-    {49, '\\', '|', 0x2B}, {50, '\\', '|', 0x2B}, {51, ';', ':', 0x27}, {52, '\'', '"', 0x28},
-    {53, '`', '~', 0x29}, {54, ',', '<', 0x33}, {55, '.', '>', 0x34}, {56, '/', '?', 0x35},
-    {100, '\\', '|', 0x2B},
+constexpr KeyRow kKeyRows[] = {
+    {40, "Enter", Kind::kOther, 0, 0, 0, 0},
+    {41, "Escape", Kind::kOther, 0, 0, 0, 0},
+    {42, "Backspace", Kind::kOther, 0, 0, 0, 0},
+    {43, "Tab", Kind::kOther, 0, 0, 0, 0},
+    {44, "Space", Kind::kOther, 0, 0, 0, 0},
+    {45, "Minus", Kind::kSign, '-', '_', 0, 0x82},
+    {46, "Equal", Kind::kSign, '=', '+', 0, 0x83},
+    {47, "BracketLeft", Kind::kSign, '[', '{', 0, 0x1A},
+    {48, "BracketRight", Kind::kSign, ']', '}', 0, 0x1B},
+    {49, "Backslash", Kind::kSign, '\\', '|', 0, 0x2B},
+    {50, nullptr, Kind::kSign, '\\', '|', 0, 0x2B},
+    {51, "Semicolon", Kind::kSign, ';', ':', 0, 0x27},
+    {52, "Quote", Kind::kSign, '\'', '"', 0, 0x28},
+    {53, "Backquote", Kind::kSign, '`', '~', 0, 0x29},
+    {54, "Comma", Kind::kSign, ',', '<', 0, 0x33},
+    {55, "Period", Kind::kSign, '.', '>', 0, 0x34},
+    {56, "Slash", Kind::kSign, '/', '?', 0, 0x35},
+    {72, "Pause", Kind::kOther, 0, 0, 0, 0},
+    // Ctrl+Break arrives as "Pause" on most keyboards, as "Cancel" on some.
+    {72, "Cancel", Kind::kOther, 0, 0, 0, 0},
+    {73, "Insert", Kind::kNav, 0, 0, 0x52, 0x92},
+    {74, "Home", Kind::kNav, 0, 0, 0x47, 0x77},
+    {75, "PageUp", Kind::kNav, 0, 0, 0x49, 0x84},
+    {76, "Delete", Kind::kNav, 0, 0, 0x53, 0x93},
+    {77, "End", Kind::kNav, 0, 0, 0x4F, 0x75},
+    {78, "PageDown", Kind::kNav, 0, 0, 0x51, 0x76},
+    {79, "ArrowRight", Kind::kNav, 0, 0, 0x4D, 0x74},
+    {80, "ArrowLeft", Kind::kNav, 0, 0, 0x4B, 0x73},
+    {81, "ArrowDown", Kind::kNav, 0, 0, 0x50, 0x91},
+    {82, "ArrowUp", Kind::kNav, 0, 0, 0x48, 0x8D},
+    {84, "NumpadDivide", Kind::kPadSign, '/', 0, 0, 0x95},
+    {85, "NumpadMultiply", Kind::kPadSign, '*', 0, 0, 0x96},
+    {86, "NumpadSubtract", Kind::kPadSign, '-', 0, 0, 0x8E},
+    {87, "NumpadAdd", Kind::kPadSign, '+', 0, 0, 0x90},
+    {88, "NumpadEnter", Kind::kOther, 0, 0, 0, 0},
+    {99, "NumpadDecimal", Kind::kPadSign, '.', 0, 0, 0x93},
+    {100, "IntlBackslash", Kind::kSign, '\\', '|', 0, 0x2B},
+    {103, "NumpadEqual", Kind::kPadSign, '=', 0, 0, 0},
 };
 
-// Navigation keys: usage, plain scan, Ctrl scan.
-struct Nav {
-    int usage;
-    unsigned char plain, ctrl;
-};
-constexpr Nav kNav[] = {
-    {73, 0x52, 0x92}, {74, 0x47, 0x77}, {75, 0x49, 0x84}, {76, 0x53, 0x93},
-    {77, 0x4F, 0x75}, {78, 0x51, 0x76}, {79, 0x4D, 0x74}, {80, 0x4B, 0x73},
-    {81, 0x50, 0x91}, {82, 0x48, 0x8D},
-};
+const KeyRow* RowOf(int usage) {
+    for (const KeyRow& row : kKeyRows)
+        if (row.usage == usage) return &row;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -64,17 +104,17 @@ KeyAction TranslateKey(int usage, unsigned mods, KeyStroke* key) {
         static const char kPlain[] = "1234567890", kShifted[] = "!@#$%^&*()";
         return Ascii(static_cast<unsigned char>(shift ? kShifted[i] : kPlain[i]), key);
     }
-    for (const Punct& p : kPunct)
-        if (p.usage == usage) {
-            if (alt) return Ext(p.altScan, key);
-            if (ctrl) {
-                if (p.plain == '[') return Ascii(27, key);
-                if (p.plain == ']') return Ascii(29, key);
-                if (p.plain == '\\') return Ascii(28, key);
-                return KeyAction::kNone;
-            }
-            return Ascii(static_cast<unsigned char>(shift ? p.shifted : p.plain), key);
+    const KeyRow* row = RowOf(usage);
+    if (row && row->kind == Kind::kSign) {
+        if (alt) return Ext(row->otherScan, key);
+        if (ctrl) {
+            if (row->plain == '[') return Ascii(27, key);
+            if (row->plain == ']') return Ascii(29, key);
+            if (row->plain == '\\') return Ascii(28, key);
+            return KeyAction::kNone;
         }
+        return Ascii(static_cast<unsigned char>(shift ? row->shifted : row->plain), key);
+    }
     switch (usage) {
         case 40:  // Enter
         case 88:  // keypad Enter
@@ -103,30 +143,25 @@ KeyAction TranslateKey(int usage, unsigned mods, KeyStroke* key) {
         unsigned char base = alt ? 0x8B : ctrl ? 0x89 : shift ? 0x87 : 0x85;
         return Ext(static_cast<unsigned char>(base + (i - 10)), key);
     }
-    for (const Nav& n : kNav)
-        if (n.usage == usage) return Ext(ctrl ? n.ctrl : n.plain, key);
+    if (row && row->kind == Kind::kNav) return Ext(ctrl ? row->otherScan : row->scan, key);
     // The keypad gives the main keys' codes; with Ctrl, the PC's Ctrl+pad codes.
     if (usage >= 89 && usage <= 98) {
         int i = usage - 89;
         if (ctrl) return Ext(static_cast<unsigned char>(kCtrlPadKeys[i]), key);  // keypad 1..9, 0
         return Ascii(static_cast<unsigned char>(i == 9 ? '0' : '1' + i), key);
     }
-    switch (usage) {
-        case 84:
-            return ctrl ? Ext(0x95, key) : Ascii('/', key);
-        case 85:
-            return ctrl ? Ext(0x96, key) : Ascii('*', key);
-        case 86:
-            return ctrl ? Ext(0x8E, key) : Ascii('-', key);
-        case 87:
-            return ctrl ? Ext(0x90, key) : Ascii('+', key);
-        case 99:
-            return ctrl ? Ext(0x93, key) : Ascii('.', key);
-        case 103:  // keypad =
-            return Ascii('=', key);
-        default:
-            return KeyAction::kNone;
+    if (row && row->kind == Kind::kPadSign) {
+        if (ctrl && row->otherScan) return Ext(row->otherScan, key);
+        return Ascii(static_cast<unsigned char>(row->plain), key);
     }
+    return KeyAction::kNone;
+}
+
+int UsageOfKeyName(const char* code) {
+    if (!code) return 0;
+    for (const KeyRow& row : kKeyRows)
+        if (row.code && std::strcmp(code, row.code) == 0) return row.usage;
+    return 0;
 }
 
 int UsageOfAscii(int c) {

@@ -18,6 +18,10 @@ enum class KeyAction {
 
 KeyAction TranslateKey(int usage, unsigned mods, KeyStroke* key);
 
+// The key a browser names `code` (KeyboardEvent.code) among those that are
+// not letters, digits, F keys or keypad digits; 0 for none.
+int UsageOfKeyName(const char* code);
+
 // The place of the US key that types `c`, plain or with Shift; 0 for none.
 int UsageOfAscii(int c);
 

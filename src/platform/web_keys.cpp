@@ -3,31 +3,9 @@
 
 #include <cstring>
 
+#include "platform/keymap.h"
+
 namespace tessra::platform {
-
-namespace {
-
-struct Named {
-    const char* code;
-    int usage;
-};
-
-// Letters and digits follow from their names; these are the rest.
-constexpr Named kCodes[] = {
-    {"Enter", 40},         {"Escape", 41},        {"Backspace", 42},     {"Tab", 43},
-    {"Space", 44},         {"Minus", 45},         {"Equal", 46},         {"BracketLeft", 47},
-    {"BracketRight", 48},  {"Backslash", 49},     {"Semicolon", 51},     {"Quote", 52},
-    {"Backquote", 53},     {"Comma", 54},         {"Period", 55},        {"Slash", 56},
-    {"Pause", 72},         {"Insert", 73},        {"Home", 74},          {"PageUp", 75},
-    {"Delete", 76},        {"End", 77},           {"PageDown", 78},      {"ArrowRight", 79},
-    {"ArrowLeft", 80},     {"ArrowDown", 81},     {"ArrowUp", 82},       {"NumpadDivide", 84},
-    {"NumpadMultiply", 85}, {"NumpadSubtract", 86}, {"NumpadAdd", 87},   {"NumpadEnter", 88},
-    {"NumpadDecimal", 99}, {"IntlBackslash", 100}, {"NumpadEqual", 103},
-    // Ctrl+Break arrives as "Pause" on most keyboards, as "Cancel" on some.
-    {"Cancel", 72},
-};
-
-}  // namespace
 
 int UsageOfCode(const char* code) {
     if (!code) return 0;
@@ -46,9 +24,7 @@ int UsageOfCode(const char* code) {
         if (f >= 1 && f <= 12) return 58 + (f - 1);
         return 0;
     }
-    for (const Named& k : kCodes)
-        if (std::strcmp(code, k.code) == 0) return k.usage;
-    return 0;
+    return UsageOfKeyName(code);  // the rest, from the key map's own rows
 }
 
 }  // namespace tessra::platform
