@@ -17,30 +17,20 @@
 
 namespace tessra {
 
-// The grids, the stack, the piece states and the current piece with their start values, listed once for the definitions and
-// ResetGridState.
+// The grids, the stack and the piece states with their start values, listed
+// once for the definitions and ResetGridState (the rest: model/grid.h).
 #define TESSRA_GRID_ARRAYS(A)          \
     A(char, gridStore, kGridStoreSize) \
     A(unsigned char, progA, 39)        \
     A(char, nxManA, 14)
-#define TESSRA_GRID_STATE(X)         \
-    X(int, rm, 6)                    \
-    X(int, cm, 10)                   \
-    X(int, progCt, 0)                \
-    X(unsigned char*, prog_P, progA) \
-    X(char*, nxMan_P, nxManA)        \
-    X(char, Man, '.')                \
-    X(int, Rot, 1)                   \
-    X(int, Rf, 0)                    \
-    X(int, Cf, 0)                    \
-    X(int, pastlast, 0)              \
-    X(int, dotTot, 0)
 TESSRA_GRID_ARRAYS(TESSRA_ARRAY_DEFINE)
-TESSRA_GRID_STATE(TESSRA_STATE_DEFINE)
+TESSRA_GRID_PIECE_STATE(TESSRA_STATE_DEFINE, TESSRA_STATE_DEFINE)
+TESSRA_GRID_BOARD_STATE(TESSRA_STATE_DEFINE, TESSRA_STATE_DEFINE)
 
 void ResetGridState() {
     TESSRA_GRID_ARRAYS(TESSRA_ARRAY_RESET)
-    TESSRA_GRID_STATE(TESSRA_STATE_RESET)
+    TESSRA_GRID_PIECE_STATE(TESSRA_STATE_RESET, TESSRA_STATE_RESET)
+    TESSRA_GRID_BOARD_STATE(TESSRA_STATE_RESET, TESSRA_STATE_RESET)
 }
 const GridRows find = reinterpret_cast<GridRows>(gridStore + kGuardBefore * kGridCols);
 const GridRows LnG =

@@ -36,6 +36,22 @@ extern int pastlast;
 extern int dotTot;
 void ResetGridState();  // the variables above back to their start values
 
+// The variables above with their start values (model/state_table.h); D: the
+// dump shows it.
+#define TESSRA_GRID_PIECE_STATE(X, D) \
+    D(char, Man, '.')                 \
+    D(int, Rot, 1)                    \
+    D(int, Rf, 0)                     \
+    D(int, Cf, 0)                     \
+    X(int, pastlast, 0)               \
+    X(int, dotTot, 0)
+#define TESSRA_GRID_BOARD_STATE(X, D)  \
+    D(int, rm, 6)                      \
+    D(int, cm, 10)                     \
+    D(int, progCt, 0)                  \
+    X(unsigned char*, prog_P, progA)   \
+    X(char*, nxMan_P, nxManA)
+
 // Stamps five cells of `man` (Rot `rotn`, anchor (rf, cf)) with code d.
 // During the search (inAuto 1, d not '.', man not 'c') it first tests the two
 // spine cells after the anchor and returns 1, writing nothing, if one is taken.

@@ -18,6 +18,22 @@ extern int bdColor;   // free-cell colour + 95 (95..110)
 extern int zF;        // play mode: one of the k...Mode values below
 extern int inAuto;    // 1 while the automatic search owns the board
 
+// Each setting with the value the program starts with, listed once for the
+// definitions, ResetSettings and the dump (D: the dump shows it).
+#define TESSRA_SETTINGS(X, D) \
+    D(zF, kPuzzleMode)        \
+    D(inAuto, 0)              \
+    D(showF, kFull)           \
+    D(showSize, 57)           \
+    D(continu, -1)            \
+    D(music, 1)               \
+    D(hatch, 1)               \
+    D(glow, 1)                \
+    D(bdColor, 96)            \
+    X(solrow, 6)              \
+    X(brdMax, 64)             \
+    X(ssave, 0)
+
 // Search speeds (showF), fastest first; Half and Crawl redraw as the scan goes.
 constexpr int kWarp = 1;
 constexpr int kFull = 0;

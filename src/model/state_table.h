@@ -2,6 +2,9 @@
 // Program-wide state listed once per module: X(type, name, start) for a
 // variable, A(type, name, size) for an array that starts all zero. The same
 // list makes the module's definitions and its reset to the start values.
+// Where a table takes a second macro, D, its D entries are the ones the dump
+// (shell/dump.h) shows, in the order it shows them; the table lies in the
+// module's header for it.
 #pragma once
 
 #define TESSRA_STATE_DEFINE(type, name, start) type name = start;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game state as text: the board as the grid holds it, then one
-// "name value" line per variable.
+// "name value" line per variable the state tables mark for it.
 #include "shell/dump.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -15,13 +16,41 @@ namespace tessra {
 
 namespace {
 
-void Line(std::string& out, const char* name, long value) {
+void Field(std::string& out, const char* name, long value) {
     char text[64];
     std::snprintf(text, sizeof text, "%s %ld\n", name, value);
     out += text;
 }
 
+void Field(std::string& out, const char* name, int value) { Field(out, name, static_cast<long>(value)); }
+
+// A refused selection can bring back a Man that was never set.
+void Field(std::string& out, const char* name, char value) {
+    if (value > ' ' && value < 127) {
+        out += name;
+        out += ' ';
+        out += value;
+        out += '\n';
+    } else {
+        Field(out, name, static_cast<long>(value));
+    }
+}
+
+// All of an array on one line.
+template <class T, std::size_t N>
+void Field(std::string& out, const char* name, const T (&values)[N]) {
+    out += name;
+    for (const T& v : values) out += ' ' + std::to_string(static_cast<long>(v));
+    out += '\n';
+}
+
 }  // namespace
+
+// The variables the state tables mark with D, table by table.
+#define TESSRA_DUMP_SKIP(type, name, start)
+#define TESSRA_DUMP(type, name, start) Field(out, #name, name);
+#define TESSRA_DUMP_SKIP_SETTING(name, start)
+#define TESSRA_DUMP_SETTING(name, start) Field(out, #name, static_cast<long>(name));
 
 std::string DumpState() {
     std::string out;
@@ -44,34 +73,11 @@ std::string DumpState() {
     out += "nxManA ";
     out.append(nxManA, 12);
     out += '\n';
-    // A refused selection can bring back a Man that was never set.
-    if (Man > ' ' && Man < 127) {
-        out += "Man ";
-        out += Man;
-        out += '\n';
-    } else {
-        Line(out, "Man", Man);
-    }
-    Line(out, "Rot", Rot);
-    Line(out, "Rf", Rf);
-    Line(out, "Cf", Cf);
-    Line(out, "zF", zF);
-    Line(out, "inAuto", inAuto);
-    Line(out, "showF", showF);
-    Line(out, "showSize", showSize);
-    Line(out, "continu", continu);
-    Line(out, "music", music);
-    Line(out, "hatch", hatch);
-    Line(out, "glow", glow);
-    Line(out, "bdColor", bdColor);
-    char counters[96];
-    std::snprintf(counters, sizeof counters, "got %ld %ld %ld %ld\n", static_cast<long>(got[0]),
-                  static_cast<long>(got[1]), static_cast<long>(got[2]), static_cast<long>(got[3]));
-    out += counters;
-    Line(out, "rm", rm);
-    Line(out, "cm", cm);
-    Line(out, "progCt", progCt);
-    Line(out, "solNum", solNum);
+    TESSRA_GRID_PIECE_STATE(TESSRA_DUMP_SKIP, TESSRA_DUMP)
+    TESSRA_SETTINGS(TESSRA_DUMP_SKIP_SETTING, TESSRA_DUMP_SETTING)
+    TESSRA_SEARCH_ARRAYS(TESSRA_DUMP_SKIP, TESSRA_DUMP)
+    TESSRA_GRID_BOARD_STATE(TESSRA_DUMP_SKIP, TESSRA_DUMP)
+    TESSRA_SOLFILE_STATE(TESSRA_DUMP_SKIP, TESSRA_DUMP)
     return out;
 }
 

@@ -30,14 +30,10 @@
 
 namespace tessra {
 
-// The first solution shown with their start values, listed once for the definitions and
-// ResetSolFileState.
-#define TESSRA_SOLFILE_STATE(X) \
-    X(int, solNum, 0)
-TESSRA_SOLFILE_STATE(TESSRA_STATE_DEFINE)
+TESSRA_SOLFILE_STATE(TESSRA_STATE_DEFINE, TESSRA_STATE_DEFINE)
 
 void ResetSolFileState() {
-    TESSRA_SOLFILE_STATE(TESSRA_STATE_RESET)
+    TESSRA_SOLFILE_STATE(TESSRA_STATE_RESET, TESSRA_STATE_RESET)
 }
 
 namespace {

@@ -9,6 +9,7 @@ constexpr int kRecordData = 36;
 
 extern int solNum;  // first solution the browser shows
 void ResetSolFileState();  // the variables above back to their start values
+#define TESSRA_SOLFILE_STATE(X, D) D(int, solNum, 0)  // D: the dump shows it
 
 const char* SolFileName();  // "6X10.SOL" and so on, from rm and cm
 void Abc();       // stack into standard order, piece a first

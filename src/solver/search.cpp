@@ -25,13 +25,12 @@ namespace tessra {
 
 // The search's counters with their start values, listed once for the
 // definitions and ResetSearchState.
-#define TESSRA_SEARCH_ARRAYS(A) A(std::int32_t, got, 4)
 #define TESSRA_SEARCH_STATE(X) X(std::int64_t, deadEndCt, 0)
-TESSRA_SEARCH_ARRAYS(TESSRA_ARRAY_DEFINE)
+TESSRA_SEARCH_ARRAYS(TESSRA_ARRAY_DEFINE, TESSRA_ARRAY_DEFINE)
 TESSRA_SEARCH_STATE(TESSRA_STATE_DEFINE)
 
 void ResetSearchState() {
-    TESSRA_SEARCH_ARRAYS(TESSRA_ARRAY_RESET)
+    TESSRA_SEARCH_ARRAYS(TESSRA_ARRAY_RESET, TESSRA_ARRAY_RESET)
     TESSRA_SEARCH_STATE(TESSRA_STATE_RESET)
 }
 

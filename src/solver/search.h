@@ -24,6 +24,7 @@ extern SearchPoll searchPoll;
 // benchmark.
 extern std::int64_t deadEndCt;
 void ResetSearchState();  // got and deadEndCt back to their start values
+#define TESSRA_SEARCH_ARRAYS(A, D) D(std::int32_t, got, 4)  // D: the dump shows it
 
 // Steps of a pass that the lean pass (lean.h) takes too.
 void DeadEnd();  // counts it and redraws or pauses as the speed asks
