@@ -10,6 +10,7 @@
 #include "games/rugged.h"
 #include "manual/manual.h"
 #include "model/grid.h"
+#include "model/pieces.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "screen/layout.h"
@@ -129,7 +130,7 @@ void TencGo() {
     tenPrg = 18;
     // The dealt-out pieces join the search's pool; the chiral ones may flip.
     for (int k = 0; k < 12; ++k)
-        if (nxManA[k] == 'z') nxManA[k] = std::strchr("fhijkl", 'a' + k) ? 'b' : 'a';
+        if (nxManA[k] == 'z') nxManA[k] = kFlippedLetter[k] ? 'b' : 'a';
     TenMarkCount(6);
 }
 

@@ -28,13 +28,10 @@ const char* Fault(const char* format, ...) {
 // The letters that occur: a..l and the six flipped forms.
 bool PieceLetter(char letter) {
     if (letter >= 'a' && letter <= 'l') return true;
-    return letter == 'r' || letter == 't' || letter == 'u' || letter == 'v' || letter == 'w' ||
-           letter == 'x';
+    return letter > 'l' && letter <= 'x' && kFlippedLetter[BaseLetter(letter) - 'a'] == letter;
 }
 
-bool Chiral(char base) {
-    return base == 'f' || base == 'h' || base == 'i' || base == 'j' || base == 'k' || base == 'l';
-}
+bool Chiral(char base) { return kFlippedLetter[base - 'a'] != 0; }
 
 bool IsHole(int row, int col) {
     for (int k = HoleFirst(); k <= HoleLast(); ++k)

@@ -5,6 +5,7 @@
 #include "manual/designer.h"
 #include "manual/manual.h"
 #include "model/grid.h"
+#include "model/pieces.h"
 #include "screen/layout.h"
 #include "model/settings.h"
 #include "solver/search.h"
@@ -49,7 +50,8 @@ void Holes(int flag) {
         for (int k = 0; k <= end; ++k) cell0[k] = '.';
 
         for (int k = 0; k < 13; ++k) nxManA[k] = 'a';
-        for (const char* chiral = "fhijkl"; *chiral; ++chiral) nxManA[*chiral - 'a'] = 'b';
+        for (int k = 0; k < 12; ++k)
+            if (kFlippedLetter[k]) nxManA[k] = 'b';
 
         Man = '.';
         progCt = 0;
