@@ -227,7 +227,7 @@ bool SymmetricGame(const Board& b, int sym, int left, unsigned* seed, Position* 
 }
 
 int AgainstPlain(int argc, char** argv) {
-    if (argc < 3 || !tessra::wsolve::SetUp(argv[2], false)) {
+    if (argc < 3 || !tessra::wedgora::solver::SetUp(argv[2], false)) {
         std::fprintf(stderr, "usage: tessra-bench --wedgora-plain BOARD [--left N] [--samples N] [--symmetric]\n");
         return 2;
     }
@@ -238,12 +238,12 @@ int AgainstPlain(int argc, char** argv) {
         else if (!std::strcmp(argv[k], "--samples") && k + 1 < argc) samples = std::max(1, std::atoi(argv[++k]));
         else if (!std::strcmp(argv[k], "--symmetric")) symmetric = true;
     }
-    const Board& board = tessra::wsolve::board;
+    const Board& board = tessra::wedgora::solver::board;
     static TT tt;
     static Searcher searcher;
     TTInit(tt, std::size_t{64} << 20);
     SearcherInit(searcher, board, &tt);
-    tessra::wsolve::PlainTableSize(26);
+    tessra::wedgora::solver::PlainTableSize(26);
     unsigned seed = 4321u + static_cast<unsigned>(left);
     int compared = 0, wins = 0, wrong = 0;
     long long allocations = 0;  // by the engine's searches: there must be none
@@ -264,7 +264,7 @@ int AgainstPlain(int argc, char** argv) {
         allocations += Allocations();
         std::uint64_t nodes = 0;
         const double t0 = NowSeconds();
-        const bool plain = tessra::wsolve::PlainWin(pos, &nodes);
+        const bool plain = tessra::wedgora::solver::PlainWin(pos, &nodes);
         plainSeconds += NowSeconds() - t0;
         engineSeconds += r.seconds;
         ++compared;

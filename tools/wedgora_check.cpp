@@ -12,7 +12,7 @@
 #include "wedgora/check.h"
 #include "wedgora/proof.h"
 
-using namespace tessra::wsolve;
+using namespace tessra::wedgora::solver;
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "wedgora/proof.h"
 #include "wedgora/solve.h"
 
-using namespace tessra::wsolve;
+using namespace tessra::wedgora::solver;
 
 namespace {
 

@@ -44,10 +44,10 @@ int BookAfter(const RoundReview& r, int k, const int* played) {
         std::strncat(line, move, sizeof line - std::strlen(line) - 1);
     }
     char out[32];
-    if (!wsolve::BookMove(r.boardName, line, out, sizeof out)) return -1;
+    if (!wedgora::solver::BookMove(r.boardName, line, out, sizeof out)) return -1;
     // The book knows its board with the holes the catalogue has now; the
     // round may have been played with others.
-    if (std::memcmp(wsolve::board.cellIndex, r.board.cellIndex, sizeof r.board.cellIndex) != 0) return -1;
+    if (std::memcmp(wedgora::solver::board.cellIndex, r.board.cellIndex, sizeof r.board.cellIndex) != 0) return -1;
     char letter;
     int rot, row, col;
     if (std::sscanf(out, "%c:%d:%d:%d", &letter, &rot, &row, &col) != 4) return -1;

@@ -149,7 +149,7 @@ void InstallProgramPalette() {
 
 void StartPlay() {
     Holes(kHolesReset);
-    SetOpeningBook(&wsolve::BookMove);  // the proven lines, for the computer's top level
+    SetOpeningBook(&wedgora::solver::BookMove);  // the proven lines, for the computer's top level
 }
 
 int Main() {

@@ -16,7 +16,7 @@
 #define TESSRA_SHIPPED_RELATIVE "../share/games/tessra"
 #endif
 
-namespace tessra::wsolve {
+namespace tessra::wedgora::solver {
 
 namespace {
 
@@ -131,4 +131,4 @@ bool BookMove(const char* boardName, const char* placements, char* out, int outS
     return true;
 }
 
-}  // namespace tessra::wsolve
+}  // namespace tessra::wedgora::solver

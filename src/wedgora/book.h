@@ -12,7 +12,7 @@
 // is looked up up to the board's symmetries.
 #pragma once
 
-namespace tessra::wsolve {
+namespace tessra::wedgora::solver {
 
 // Where the book is read from (once, at the first look-up after this call).
 // Unset: "wedgora.book" in the working directory, else the one beside the
@@ -25,4 +25,4 @@ void BookPath(const char* path);
 // or the book cannot be read.
 bool BookMove(const char* boardName, const char* placements, char* out, int outSize);
 
-}  // namespace tessra::wsolve
+}  // namespace tessra::wedgora::solver

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-namespace tessra::wsolve {
+namespace tessra::wedgora::solver {
 
 namespace {
 
@@ -167,4 +167,4 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int fi
     return failures;
 }
 
-}  // namespace tessra::wsolve
+}  // namespace tessra::wedgora::solver

@@ -18,7 +18,7 @@
 
 #include "wedgora/solve.h"
 
-namespace tessra::wsolve {
+namespace tessra::wedgora::solver {
 
 struct Fact {
     char kind;  // 'a' answer, 'r' refuted
@@ -63,4 +63,4 @@ struct CheckStats {
 // end < 0: to the last); the rest of the proof is checked by every part.
 int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int first = 0, int end = -1);
 
-}  // namespace tessra::wsolve
+}  // namespace tessra::wedgora::solver

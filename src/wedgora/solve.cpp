@@ -9,7 +9,7 @@
 
 #include "wedgora/game_boards.h"
 
-namespace tessra::wsolve {
+namespace tessra::wedgora::solver {
 
 namespace {
 wedgora::Board theBoard;
@@ -104,4 +104,4 @@ bool Win(const Position& pos, SearchStats* st) {
     return !st->aborted && wedgora::IsWin(r.value);
 }
 
-}  // namespace tessra::wsolve
+}  // namespace tessra::wedgora::solver

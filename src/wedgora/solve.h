@@ -10,7 +10,7 @@
 
 #include "wedgora/engine.h"
 
-namespace tessra::wsolve {
+namespace tessra::wedgora::solver {
 
 using wedgora::Position;
 constexpr int kPieces = wedgora::kPieces;
@@ -56,4 +56,4 @@ struct SearchStats {
 };
 bool Win(const Position& pos, SearchStats* st);
 
-}  // namespace tessra::wsolve
+}  // namespace tessra::wedgora::solver

@@ -131,7 +131,7 @@ int TopLevelMove(Player& p, const Board& b, const char* name, const std::uint16_
         line += (k ? " " : "") + std::string(move);
     }
     char out[32];
-    if (wsolve::BookMove(name, line.c_str(), out, sizeof out)) {
+    if (wedgora::solver::BookMove(name, line.c_str(), out, sizeof out)) {
         char letter;
         int rot, row, col;
         if (std::sscanf(out, "%c:%d:%d:%d", &letter, &rot, &row, &col) == 4) {

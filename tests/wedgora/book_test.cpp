@@ -15,7 +15,7 @@
 #include "wedgora/proof.h"
 #include "wedgora/solve.h"
 
-namespace tessra::wsolve {
+namespace tessra::wedgora::solver {
 namespace {
 
 const std::string kData = std::string(TESSRA_SOURCE_DIR) + "/data/";
@@ -89,7 +89,7 @@ TEST(WedgoraBook, LooksUpTheProvenLinesUpToSymmetry) {
         ASSERT_TRUE(BookMove(block.board.c_str(), "", out, sizeof out)) << block.board;
         EXPECT_EQ(block.first, out);
         // every reply, as played and as every symmetry of the board shows it
-        ASSERT_TRUE(wsolve::SetUp(block.board.c_str(), false));
+        ASSERT_TRUE(wedgora::solver::SetUp(block.board.c_str(), false));
         const int first = Parse(block.first.c_str());
         bool selfSymmetric = false;
         for (int s = 1; s < board.symmetryCount; ++s) selfSymmetric |= board.symPlacement[s][first] == first;
@@ -98,11 +98,11 @@ TEST(WedgoraBook, LooksUpTheProvenLinesUpToSymmetry) {
             if (k++ % 15) continue;  // every 15th reply, in every symmetry
             char r[32], a[32];
             ASSERT_EQ(std::sscanf(line.c_str(), "reply %31s %31s", r, a), 2);
-            ASSERT_TRUE(wsolve::SetUp(block.board.c_str(), false));
+            ASSERT_TRUE(wedgora::solver::SetUp(block.board.c_str(), false));
             const int rep = Parse(r), ans = Parse(a);
             const int syms = board.symmetryCount;
             for (int s = 0; s < syms; ++s) {
-                ASSERT_TRUE(wsolve::SetUp(block.board.c_str(), false));
+                ASSERT_TRUE(wedgora::solver::SetUp(block.board.c_str(), false));
                 char m1[32], r1[32], want[32];
                 Name(board.symPlacement[s][first], m1, sizeof m1);
                 Name(board.symPlacement[s][rep], r1, sizeof r1);
@@ -111,7 +111,7 @@ TEST(WedgoraBook, LooksUpTheProvenLinesUpToSymmetry) {
                 ASSERT_TRUE(BookMove(block.board.c_str(), played.c_str(), out, sizeof out)) << played;
                 // where the first move has a symmetry of its own, another
                 // proven line may answer; it must still fit
-                ASSERT_TRUE(wsolve::SetUp(block.board.c_str(), false));
+                ASSERT_TRUE(wedgora::solver::SetUp(block.board.c_str(), false));
                 Position pos;
                 ASSERT_TRUE(ParseLine((played + " " + out).c_str(), &pos)) << played << " " << out;
                 if (s == 0 || !selfSymmetric) {
@@ -128,15 +128,15 @@ TEST(WedgoraBook, RefutesEveryFirstMoveOnSecondPlayerBoards) {
     BookPath((kData + "wedgora.book").c_str());
     for (const BookBlock& block : ReadBook()) {
         if (!block.first.empty()) continue;
-        ASSERT_TRUE(wsolve::SetUp(block.board.c_str(), false));
+        ASSERT_TRUE(wedgora::solver::SetUp(block.board.c_str(), false));
         static int moves[kMaxPlace];
         const int n = Moves(Position{}, moves);
         for (int k = 0; k < n; ++k) {  // every first move, not only those listed
-            ASSERT_TRUE(wsolve::SetUp(block.board.c_str(), false));
+            ASSERT_TRUE(wedgora::solver::SetUp(block.board.c_str(), false));
             char m[32], out[32];
             Name(moves[k], m, sizeof m);
             ASSERT_TRUE(BookMove(block.board.c_str(), m, out, sizeof out)) << block.board << " " << m;
-            ASSERT_TRUE(wsolve::SetUp(block.board.c_str(), false));
+            ASSERT_TRUE(wedgora::solver::SetUp(block.board.c_str(), false));
             Position pos;
             EXPECT_TRUE(ParseLine((std::string(m) + " " + out).c_str(), &pos)) << m << " " << out;
         }
@@ -161,4 +161,4 @@ TEST(WedgoraBook, UnknownPositionsAndBoardsGetNoMove) {
 }
 
 }  // namespace
-}  // namespace tessra::wsolve
+}  // namespace tessra::wedgora::solver

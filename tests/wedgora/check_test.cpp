@@ -28,23 +28,23 @@ TEST(WedgoraCheck, BoardsAgreeWithTheEnginesNameForName) {
         ASSERT_TRUE(wcheck::SetUp(c.name)) << c.name;
         const std::string n = c.name;
         const bool full = n.size() > 5 && n.substr(n.size() - 5) == "-full";
-        ASSERT_TRUE(wsolve::SetUp(full ? "8X8" : c.name, full));
+        ASSERT_TRUE(wedgora::solver::SetUp(full ? "8X8" : c.name, full));
         if (c.placements) {
             EXPECT_EQ(checkBoard.placementCount, c.placements) << c.name;
         }
         EXPECT_EQ(checkBoard.symmetryCount, c.symmetries) << c.name;
-        ASSERT_EQ(checkBoard.placementCount, wsolve::board.placementCount) << c.name;
-        for (int i = 0; i < wsolve::board.placementCount; ++i) {
+        ASSERT_EQ(checkBoard.placementCount, wedgora::solver::board.placementCount) << c.name;
+        for (int i = 0; i < wedgora::solver::board.placementCount; ++i) {
             char name[32];
-            wsolve::Name(i, name, sizeof name);
+            wedgora::solver::Name(i, name, sizeof name);
             const int j = Parse(name);
             ASSERT_GE(j, 0) << c.name << " " << name;
             // the same cells, told by row and column
             std::vector<int> mine, theirs;
             for (int k = 0; k < 64; ++k) {
                 if (checkBoard.placements[j].mask >> k & 1) mine.push_back(checkBoard.cellRow[k] * 20 + checkBoard.cellCol[k]);
-                if (wsolve::board.placements[i].mask >> k & 1)
-                    theirs.push_back(wsolve::board.cellRow[k] * 20 + wsolve::board.cellCol[k]);
+                if (wedgora::solver::board.placements[i].mask >> k & 1)
+                    theirs.push_back(wedgora::solver::board.cellRow[k] * 20 + wedgora::solver::board.cellCol[k]);
             }
             EXPECT_EQ(mine, theirs) << c.name << " " << name;
         }

@@ -14,7 +14,7 @@
 #include "wedgora/proof.h"
 #include "wedgora/solve.h"
 
-namespace tessra::wsolve {
+namespace tessra::wedgora::solver {
 namespace {
 
 const char* const kBoards[] = {"6X10", "5X12", "4X15", "3X20", "5X13", "8X8", "8X15"};
@@ -29,16 +29,16 @@ TEST(WedgoraSolve, BoardsHaveTheirPlacementsAndSymmetries) {
     const Case cases[] = {{"6X10", false, 2056, 4}, {"8X8", true, 2308, 8}, {"8X8", false, 1568, 8},
                           {"5X13", false, 1404, 4}, {"8X15", false, 1439, 2}, {"3X20", false, 1236, 4}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(wsolve::SetUp(c.name, c.full)) << c.name;
+        ASSERT_TRUE(wedgora::solver::SetUp(c.name, c.full)) << c.name;
         EXPECT_EQ(board.placementCount, c.placements) << boardName;
         EXPECT_EQ(board.symmetryCount, c.symmetries) << boardName;
         EXPECT_EQ(board.cellCount, c.full ? 64 : 60) << boardName;
     }
-    EXPECT_FALSE(wsolve::SetUp("7X9", false));
+    EXPECT_FALSE(wedgora::solver::SetUp("7X9", false));
 }
 
 TEST(WedgoraSolve, NamesReadBackAndBadPositionsAreRefused) {
-    ASSERT_TRUE(wsolve::SetUp("8X8", false));
+    ASSERT_TRUE(wedgora::solver::SetUp("8X8", false));
     char name[24];
     for (int i = 0; i < board.placementCount; ++i) {
         Name(i, name, sizeof name);
@@ -71,7 +71,7 @@ TEST(WedgoraSolve, BothSearchesAgreeWithMinimaxOnEveryBoard) {
     static int list[kMaxPlace];
     int wins = 0, losses = 0;
     for (const char* name : kBoards) {
-        ASSERT_TRUE(wsolve::SetUp(name, false));
+        ASSERT_TRUE(wedgora::solver::SetUp(name, false));
         TableSize(16);  // a table belongs to one board
         PlainTableSize(16);
         for (int k = 0; k < 12; ++k) {
@@ -101,7 +101,7 @@ TEST(WedgoraSolve, BothSearchesAgreeWithMinimaxOnEveryBoard) {
 }
 
 TEST(WedgoraSolve, AStopEndsTheSearch) {
-    ASSERT_TRUE(wsolve::SetUp("6X10", false));
+    ASSERT_TRUE(wedgora::solver::SetUp("6X10", false));
     TableSize(16);
     std::atomic<bool> stop{true};
     SearchStats st;
@@ -201,4 +201,4 @@ TEST(WedgoraProof, UnreadableFilesAreRefused) {
 }
 
 }  // namespace
-}  // namespace tessra::wsolve
+}  // namespace tessra::wedgora::solver
