@@ -322,6 +322,26 @@ constexpr std::int64_t kCheckEvery = 4096;
 // Positions with fewer pieces in the pool are cheaper to search again than
 // to look up.
 constexpr int kTablePool = 7;
+// With several threads, nodes with this many pieces in the pool or more
+// let a thread pass over a move that another is searching.
+constexpr int kSplitPool = 8;
+
+// The moves being searched, by any thread of any team: a key per slot,
+// 0 when free. Only an order hangs on it, never a value.
+constexpr int kBusySlots = 1 << 15;
+std::atomic<std::uint64_t> busy[kBusySlots];
+
+std::uint64_t BusyKey(std::uint64_t occ, std::uint16_t pool) {
+    std::uint64_t h = (occ ^ (std::uint64_t{pool} << 48)) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 31;
+    return h | 1;
+}
+bool IsBusy(std::uint64_t key) { return busy[key & (kBusySlots - 1)].load(std::memory_order_relaxed) == key; }
+void MarkBusy(std::uint64_t key) { busy[key & (kBusySlots - 1)].store(key, std::memory_order_relaxed); }
+void Unmark(std::uint64_t key) {
+    std::uint64_t k = key;
+    busy[key & (kBusySlots - 1)].compare_exchange_strong(k, 0, std::memory_order_relaxed);
+}
 
 bool CheckLimits(Searcher& s) {
     s.nextCheck = s.nodes + kCheckEvery;
@@ -332,8 +352,11 @@ bool CheckLimits(Searcher& s) {
     if (l.seconds > 0 && NowSeconds() - s.startSeconds >= l.seconds) hit = true;
     if (l.poll && l.poll(l.pollArg)) hit = true;
     if (hit) s.limitHit = true;
-    // Another searcher of the same Solve has proven the bound, or hit a limit.
-    if (hit || (s.halt && s.halt->load(std::memory_order_relaxed))) s.aborted = true;
+    // Another searcher of the same Solve has proven the bound, or hit a
+    // limit, or settled the root move this one helps with.
+    if (hit || (s.halt && s.halt->load(std::memory_order_relaxed)) ||
+        (s.settled && s.settled->load(std::memory_order_relaxed)))
+        s.aborted = true;
     return s.aborted;
 }
 
@@ -455,23 +478,43 @@ struct SearchCore {
         std::uint16_t* order = s.order[ply];
         const int count = Order(ply, ttBest, p, order);
         int best = -1000, bestMove = kNoMove;
-        for (int i = 0; i < count; ++i) {
-            const int k = order[i];
-            const int piece = at.piece[k];
-            const std::uint64_t m = at.mask[k];
-            const std::uint16_t move = at.index[k];
-            Filter(ply, m, piece);
-            const int v = -Node(ply + 1, occ | m, static_cast<std::uint16_t>(pool & ~(1u << piece)),
-                                -beta, -alpha);
-            if (s.aborted) return 0;
-            if (v > best) {
-                best = v;
-                bestMove = move;
-                if (v > alpha) {
-                    alpha = v;
-                    if (alpha >= beta) {
-                        s.killer[ply] = move;
-                        break;
+        // With several threads on one search, a move another thread is
+        // searching waits for a second round, by when the table may hold
+        // its value; alone, one round in the plain order.
+        const bool split = s.split && p >= kSplitPool;
+        std::uint16_t* deferred = s.deferred[ply];
+        int waiting = 0;
+        for (int round = 0; round < 2; ++round) {
+            const int total = round == 0 ? count : waiting;
+            for (int i = 0; i < total; ++i) {
+                const int k = round == 0 ? order[i] : deferred[i];
+                const int piece = at.piece[k];
+                const std::uint64_t m = at.mask[k];
+                const std::uint16_t move = at.index[k];
+                const std::uint16_t childPool = static_cast<std::uint16_t>(pool & ~(1u << piece));
+                std::uint64_t key = 0;
+                if (split) {
+                    key = BusyKey(occ | m, childPool);
+                    if (round == 0 && i > 0 && IsBusy(key)) {
+                        deferred[waiting++] = static_cast<std::uint16_t>(k);
+                        continue;
+                    }
+                    MarkBusy(key);
+                }
+                Filter(ply, m, piece);
+                const int v = -Node(ply + 1, occ | m, childPool, -beta, -alpha);
+                if (split) Unmark(key);
+                if (s.aborted) return 0;
+                if (v > best) {
+                    best = v;
+                    bestMove = move;
+                    if (v > alpha) {
+                        alpha = v;
+                        if (alpha >= beta) {
+                            s.killer[ply] = move;
+                            round = 2;
+                            break;
+                        }
                     }
                 }
             }
@@ -542,7 +585,8 @@ void SearcherInit(Searcher& s, const Board& b, TT* tt) {
 namespace {
 
 // The searchers of one Solve: they run each pass together, every one taking
-// the next root move not yet taken, until one proves the pass's bound.
+// the next root move not yet taken, until one proves the pass's bound; once
+// none is left, a thread joins the root move with the fewest searchers on it.
 struct Team {
     Searcher* const* s;
     int count;
@@ -552,24 +596,48 @@ struct Team {
     std::atomic<int> foundValue{0};
     std::atomic<int> best{-1000};  // the highest value below beta
     std::atomic<bool> halt{false};  // a bound is proven, or a limit was reached
+    // Per slot of the order: how many search it, and whether it has its value.
+    std::atomic<int> on[kMaxPlacements];
+    std::atomic<bool> done[kMaxPlacements];
 };
+
+// The slot a thread without a root move of its own joins, or -1.
+int Join(Team& team) {
+    int pick = -1, fewest = 1 << 30;
+    for (int j = 0; j < team.rootCount; ++j) {
+        if (team.done[j].load(std::memory_order_relaxed)) continue;
+        const int n = team.on[j].load(std::memory_order_relaxed);
+        if (n > 0 && n < fewest) pick = j, fewest = n;
+    }
+    return pick;
+}
 
 void Work(Team& team, int t, const Position& pos, int alpha, int beta) {
     Searcher& s = *team.s[t];
     SearchCore core{s, s.tt};
     Ply at = core.At(0);
     for (;;) {
-        const int j = team.next.fetch_add(1);
-        if (j >= team.rootCount || team.halt.load(std::memory_order_relaxed)) return;
+        if (team.halt.load(std::memory_order_relaxed)) return;
+        int j = team.next.fetch_add(1);
+        if (j >= team.rootCount) {
+            if (!s.split || (j = Join(team)) < 0) return;
+        }
+        team.on[j].fetch_add(1);
+        s.settled = &team.done[j];
         const int k = s.order[0][j];
         const int piece = at.piece[k];
         core.Filter(0, at.mask[k], piece);
         const int v = -core.Node(1, pos.occupied | at.mask[k],
                                  static_cast<std::uint16_t>(pos.pool & ~(1u << piece)), -beta, -alpha);
+        s.settled = nullptr;
+        team.on[j].fetch_sub(1);
         if (s.aborted) {
             if (s.limitHit) team.halt = true;
-            return;
+            if (team.halt.load()) return;
+            s.aborted = false;  // another thread settled this move first
+            continue;
         }
+        if (team.done[j].exchange(true)) continue;  // and this one came second
         if (v >= beta) {
             int none = -1;
             if (team.found.compare_exchange_strong(none, j)) team.foundValue = v;
@@ -590,9 +658,13 @@ int Pass(Team& team, const Position& pos, int alpha, int beta, int* bestMove) {
     team.found = -1;
     team.best = -1000;
     team.halt = false;
+    for (int j = 0; j < team.rootCount; ++j) {
+        team.on[j] = 0;
+        team.done[j] = false;
+    }
     for (int t = 0; t < team.count; ++t) team.s[t]->aborted = false;
 #ifndef __EMSCRIPTEN__
-    std::thread helpers[kMaxSolveThreads];
+    std::thread helpers[kMaxThreads];
     for (int t = 1; t < team.count; ++t) helpers[t] = std::thread(Work, std::ref(team), t, std::cref(pos), alpha, beta);
 #endif
     Work(team, 0, pos, alpha, beta);
@@ -624,6 +696,7 @@ Result SolveTeam(Searcher* const* ss, int count, const Position& pos, const Limi
         if (t > 0) l.poll = nullptr;  // only the calling thread polls
         Begin(s, l);
         s.halt = &team.halt;
+        s.split = count > 1;
     }
     Searcher& s = *ss[0];
     Result r;
@@ -651,6 +724,7 @@ Result SolveTeam(Searcher* const* ss, int count, const Position& pos, const Limi
         for (int t = 0; t < count; ++t) {
             r.nodes += ss[t]->nodes;
             ss[t]->halt = nullptr;
+            ss[t]->split = false;
         }
         r.seconds = NowSeconds() - s.startSeconds;
         return r;
@@ -705,7 +779,7 @@ Result SolveParallel(Searcher* const* searchers, int count, const Board& b, TT& 
 #ifdef __EMSCRIPTEN__
     count = 1;
 #endif
-    count = std::clamp(count, 1, kMaxSolveThreads);
+    count = std::clamp(count, 1, kMaxThreads);
     for (int t = 0; t < count; ++t) SearcherInit(*searchers[t], b, &tt);
     return SolveTeam(searchers, count, pos, limits, winLossOnly);
 }

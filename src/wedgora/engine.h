@@ -21,6 +21,8 @@ constexpr int kMaxPlacements = 4032;  // 64 cells x 63 orientations
 constexpr int kMaxSymmetries = 8;
 constexpr std::uint16_t kNoMove = 0xFFF;
 constexpr std::uint16_t kFullPool = (1u << kPieces) - 1;
+// The most threads one search, the solver or the game puts on one table.
+constexpr int kMaxThreads = 64;
 
 // Search values: +(k+1) a win with k pieces left, -(k+1) a loss with k
 // pieces left for the opponent. kUnknown: not proven (budget spent).
@@ -161,6 +163,11 @@ struct Searcher {
     std::uint16_t killer[kPieces + 1];  // per ply, the last move that cut off
     bool limitHit = false;                      // a limit of its own stopped it
     const std::atomic<bool>* halt = nullptr;    // raised by the other searchers of one Solve
+    // Set for a search shared by several threads: below the root too they
+    // go to different moves (the second-round moves of each ply in deferred).
+    bool split = false;
+    const std::atomic<bool>* settled = nullptr;  // the root move searched has its value
+    std::uint16_t deferred[kPieces + 1][kMaxPlacements];
 };
 
 void SearcherInit(Searcher& s, const Board& b, TT* tt);
@@ -181,7 +188,6 @@ int SolveMoves(Searcher& s, const Position& pos, const Limits& limits, std::uint
 // thread (only it calls the poll); in every pass each thread takes the next
 // root move not yet taken, until one proves the pass's bound. Limits hold
 // per thread. Without threads (the web page) this is Solve on searchers[0].
-constexpr int kMaxSolveThreads = 64;
 Result SolveParallel(Searcher* const* searchers, int count, const Board& b, TT& tt, const Position& pos,
                      const Limits& limits, bool winLossOnly = false);
 
