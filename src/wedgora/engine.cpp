@@ -9,15 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <new>
-#ifndef __EMSCRIPTEN__
-#include <thread>
-#endif
 
 #include "manual/holes.h"
 #include "model/pieces.h"
 #include "shell/catalogue.h"
+#include "wedgora/threads.h"
 
 namespace tessra::wedgora {
 
@@ -585,18 +582,20 @@ void SearcherInit(Searcher& s, const Board& b, TT* tt) {
 namespace {
 
 // The searchers of one Solve: they run each pass together, every one taking
-// the next root move not yet taken, until one proves the pass's bound; once
-// none is left, a thread joins the root move with the fewest searchers on it.
+// the next root move not yet taken, until the bound of the pass is proven;
+// once none is left, a thread joins the root move with the fewest searchers
+// on it. The move that proves the bound is the first in the order that
+// does, as on one thread: the moves before it are searched to their end.
 struct Team {
     Searcher* const* s;
     int count;
     int rootCount;
     std::atomic<int> next{0};
-    std::atomic<int> found{-1};    // slot in the order whose value reached beta
+    std::atomic<int> found{0};     // the first slot of the order whose value reached beta; rootCount: none
     std::atomic<int> foundValue{0};
     std::atomic<int> best{-1000};  // the highest value below beta
-    std::atomic<bool> halt{false};  // a bound is proven, or a limit was reached
-    // Per slot of the order: how many search it, and whether it has its value.
+    std::atomic<bool> halt{false};  // a limit was reached
+    // Per slot of the order: how many search it, and whether it needs no more.
     std::atomic<int> on[kMaxPlacements];
     std::atomic<bool> done[kMaxPlacements];
 };
@@ -604,7 +603,8 @@ struct Team {
 // The slot a thread without a root move of its own joins, or -1.
 int Join(Team& team) {
     int pick = -1, fewest = 1 << 30;
-    for (int j = 0; j < team.rootCount; ++j) {
+    const int upto = team.found.load();
+    for (int j = 0; j < upto; ++j) {
         if (team.done[j].load(std::memory_order_relaxed)) continue;
         const int n = team.on[j].load(std::memory_order_relaxed);
         if (n > 0 && n < fewest) pick = j, fewest = n;
@@ -621,6 +621,8 @@ void Work(Team& team, int t, const Position& pos, int alpha, int beta) {
         int j = team.next.fetch_add(1);
         if (j >= team.rootCount) {
             if (!s.split || (j = Join(team)) < 0) return;
+        } else if (j > team.found.load()) {
+            continue;
         }
         team.on[j].fetch_add(1);
         s.settled = &team.done[j];
@@ -634,15 +636,19 @@ void Work(Team& team, int t, const Position& pos, int alpha, int beta) {
         if (s.aborted) {
             if (s.limitHit) team.halt = true;
             if (team.halt.load()) return;
-            s.aborted = false;  // another thread settled this move first
+            s.aborted = false;  // another thread settled this move, or one before it proved the bound
             continue;
         }
-        if (team.done[j].exchange(true)) continue;  // and this one came second
+        if (team.done[j].exchange(true)) continue;  // it came second
         if (v >= beta) {
-            int none = -1;
-            if (team.found.compare_exchange_strong(none, j)) team.foundValue = v;
-            team.halt = true;
-            return;
+            int seen = team.found.load();
+            while (j < seen && !team.found.compare_exchange_weak(seen, j)) {
+            }
+            if (j < seen) {
+                team.foundValue = v;  // any value at or above beta serves the pass
+                for (int i = j + 1; i < team.rootCount; ++i) team.done[i] = true;
+            }
+            continue;
         }
         int seen = team.best.load();
         while (v > seen && !team.best.compare_exchange_weak(seen, v)) {
@@ -655,7 +661,7 @@ void Work(Team& team, int t, const Position& pos, int alpha, int beta) {
 // The move found goes to the front of the order for the next pass.
 int Pass(Team& team, const Position& pos, int alpha, int beta, int* bestMove) {
     team.next = 0;
-    team.found = -1;
+    team.found = team.rootCount;
     team.best = -1000;
     team.halt = false;
     for (int j = 0; j < team.rootCount; ++j) {
@@ -663,18 +669,19 @@ int Pass(Team& team, const Position& pos, int alpha, int beta, int* bestMove) {
         team.done[j] = false;
     }
     for (int t = 0; t < team.count; ++t) team.s[t]->aborted = false;
-#ifndef __EMSCRIPTEN__
-    std::thread helpers[kMaxThreads];
-    for (int t = 1; t < team.count; ++t) helpers[t] = std::thread(Work, std::ref(team), t, std::cref(pos), alpha, beta);
-#endif
-    Work(team, 0, pos, alpha, beta);
-#ifndef __EMSCRIPTEN__
-    for (int t = 1; t < team.count; ++t) helpers[t].join();
-#endif
+    struct Args {
+        Team* team;
+        const Position* pos;
+        int alpha, beta;
+    } args{&team, &pos, alpha, beta};
+    RunThreads(team.count, [](void* a, int t) {
+        const Args& x = *static_cast<Args*>(a);
+        Work(*x.team, t, *x.pos, x.alpha, x.beta);
+    }, &args);
     for (int t = 0; t < team.count; ++t)
         if (team.s[t]->limitHit) return kUnknown;
     const int j = team.found.load();
-    if (j < 0) {
+    if (j >= team.rootCount) {
         // Every move was searched (a pass that stops early has found one).
         return team.best.load();
     }
@@ -776,10 +783,7 @@ Result Solve(Searcher& s, const Position& pos, const Limits& limits, bool winLos
 
 Result SolveParallel(Searcher* const* searchers, int count, const Board& b, TT& tt, const Position& pos,
                      const Limits& limits, bool winLossOnly) {
-#ifdef __EMSCRIPTEN__
-    count = 1;
-#endif
-    count = std::clamp(count, 1, kMaxThreads);
+    count = std::clamp(count, 1, ThreadsHere());
     for (int t = 0; t < count; ++t) SearcherInit(*searchers[t], b, &tt);
     return SolveTeam(searchers, count, pos, limits, winLossOnly);
 }
