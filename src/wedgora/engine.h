@@ -142,7 +142,7 @@ struct Result {
 };
 
 // One thread's search state: per-ply move lists, counters. Large (about
-// 680 KB): make it once (static or new, not on a thread's stack) and reuse
+// 790 KB): make it once (static or new, not on a thread's stack) and reuse
 // it. Each thread searches with its own Searcher.
 struct Searcher {
     const Board* board = nullptr;
@@ -186,8 +186,13 @@ int SolveMoves(Searcher& s, const Position& pos, const Limits& limits, std::uint
 
 // Solve on `count` threads sharing `tt`: searchers[0] runs on the calling
 // thread (only it calls the poll); in every pass each thread takes the next
-// root move not yet taken, until one proves the pass's bound. Limits hold
-// per thread. Without threads (the web page) this is Solve on searchers[0].
+// root move not yet taken, and once none is left joins a root move still
+// being searched; below the root a thread passes over the moves another is
+// searching and comes back to them last, by when the table may hold their
+// value. The value and the move are those of Solve on one thread (the move
+// that proves a pass is the first in the order that does). Limits hold per
+// thread. Where there are no threads (the web page) this is Solve on
+// searchers[0].
 Result SolveParallel(Searcher* const* searchers, int count, const Board& b, TT& tt, const Position& pos,
                      const Limits& limits, bool winLossOnly = false);
 
