@@ -432,17 +432,23 @@ struct SearchCore {
         return m;
     }
 
-    int Node(int ply, std::uint64_t occ, std::uint16_t pool, int alpha, int beta) {
-        if (++s.nodes >= s.nextCheck && CheckLimits(s)) return 0;
+    // The search of one node, in three steps so that the tree is walked
+    // with the searcher's own stack of frames, not the thread's: Enter
+    // settles the node at once where it can (true, the value in *v) or
+    // readies its frame; NextChild makes the next move's list; Back takes
+    // a child's value in; Leave stores what the node proved.
+    bool Enter(int ply, std::uint64_t occ, std::uint16_t pool, int alpha, int beta, int* v) {
+        *v = 0;
+        if (++s.nodes >= s.nextCheck && CheckLimits(s)) return true;
         Ply at = At(ply);
         const int n = at.count;
         const int p = __builtin_popcount(pool);
-        if (n == 0) return EncodeLoss(p);
+        if (n == 0) return *v = EncodeLoss(p), true;
         const int hi = EncodeWin(p - 1);
-        if (p == 1) return hi;
+        if (p == 1) return *v = hi, true;
         const int lo = EncodeLoss(p - 2);
-        if (alpha >= hi) return hi;
-        if (beta <= lo) return lo;
+        if (alpha >= hi) return *v = hi, true;
+        if (beta <= lo) return *v = lo, true;
         alpha = std::max(alpha, lo);
         beta = std::min(beta, hi);
 
@@ -451,8 +457,8 @@ struct SearchCore {
         const bool useTT = p >= kTablePool;
         if (useTT && Probe(*tt, occ, pool, &d)) {
             const int tl = Lower(d), tu = Upper(d);
-            if (tl >= beta || tl == tu) return tl;
-            if (tu <= alpha) return tu;
+            if (tl >= beta || tl == tu) return *v = tl, true;
+            if (tu <= alpha) return *v = tu, true;
             alpha = std::max(alpha, tl);
             beta = std::min(beta, tu);
             ttBest = BestOf(d);
@@ -462,70 +468,128 @@ struct SearchCore {
         for (int k = 0; k < n; ++k)
             if (!AnyReply(at, at.mask[k], at.piece[k])) {
                 if (useTT) Store(*tt, occ, pool, hi, hi, at.index[k], 0);
-                return hi;
+                return *v = hi, true;
             }
         // Without one, a win leaves at least two pieces fewer; with two in
         // the pool the opponent places the last.
-        if (p == 2) return lo;
-        if (alpha >= EncodeWin(p - 3)) return EncodeWin(p - 3);
+        if (p == 2) return *v = lo, true;
+        if (alpha >= EncodeWin(p - 3)) return *v = EncodeWin(p - 3), true;
         beta = std::min(beta, EncodeWin(p - 3));
 
-        const std::int64_t nodes0 = s.nodes;
-        const int alpha0 = alpha;
-        std::uint16_t* order = s.order[ply];
-        const int count = Order(ply, ttBest, p, order);
-        int best = -1000, bestMove = kNoMove;
+        SearchFrame& f = s.frame[ply];
+        f.occ = occ;
+        f.pool = pool;
+        f.alpha = alpha;
+        f.beta = beta;
+        f.alpha0 = alpha;
+        f.lo = lo;
+        f.hi = hi;
+        f.useTT = useTT;
+        f.nodes0 = s.nodes;
+        f.count = Order(ply, ttBest, p, s.order[ply]);
+        f.best = -1000;
+        f.bestMove = kNoMove;
         // With several threads on one search, a move another thread is
         // searching waits for a second round, by when the table may hold
         // its value; alone, one round in the plain order.
-        const bool split = s.split && p >= kSplitPool;
+        f.split = s.split && p >= kSplitPool;
+        f.waiting = 0;
+        f.round = 0;
+        f.next = 0;
+        f.key = 0;
+        return false;
+    }
+
+    // Readies the next move of the node at `ply` (false: none is left).
+    bool NextChild(int ply, std::uint64_t* occ, std::uint16_t* pool) {
+        SearchFrame& f = s.frame[ply];
+        Ply at = At(ply);
         std::uint16_t* deferred = s.deferred[ply];
-        int waiting = 0;
-        for (int round = 0; round < 2; ++round) {
-            const int total = round == 0 ? count : waiting;
-            for (int i = 0; i < total; ++i) {
-                const int k = round == 0 ? order[i] : deferred[i];
-                const int piece = at.piece[k];
-                const std::uint64_t m = at.mask[k];
-                const std::uint16_t move = at.index[k];
-                const std::uint16_t childPool = static_cast<std::uint16_t>(pool & ~(1u << piece));
-                std::uint64_t key = 0;
-                if (split) {
-                    key = BusyKey(occ | m, childPool);
-                    if (round == 0 && i > 0 && IsBusy(key)) {
-                        deferred[waiting++] = static_cast<std::uint16_t>(k);
-                        continue;
-                    }
-                    MarkBusy(key);
+        for (;;) {
+            if (f.round >= 2) return false;
+            if (f.next >= (f.round == 0 ? f.count : f.waiting)) {
+                ++f.round;
+                f.next = 0;
+                continue;
+            }
+            const int i = f.next++;
+            const int k = f.round == 0 ? s.order[ply][i] : deferred[i];
+            const int piece = at.piece[k];
+            const std::uint64_t m = at.mask[k];
+            const std::uint16_t childPool = static_cast<std::uint16_t>(f.pool & ~(1u << piece));
+            if (f.split) {
+                f.key = BusyKey(f.occ | m, childPool);
+                if (f.round == 0 && i > 0 && IsBusy(f.key)) {
+                    deferred[f.waiting++] = static_cast<std::uint16_t>(k);
+                    continue;
                 }
-                Filter(ply, m, piece);
-                const int v = -Node(ply + 1, occ | m, childPool, -beta, -alpha);
-                if (split) Unmark(key);
-                if (s.aborted) return 0;
-                if (v > best) {
-                    best = v;
-                    bestMove = move;
-                    if (v > alpha) {
-                        alpha = v;
-                        if (alpha >= beta) {
-                            s.killer[ply] = move;
-                            round = 2;
-                            break;
-                        }
-                    }
+                MarkBusy(f.key);
+            }
+            f.move = at.index[k];
+            Filter(ply, m, piece);
+            *occ = f.occ | m;
+            *pool = childPool;
+            return true;
+        }
+    }
+
+    void Back(int ply, int v) {
+        SearchFrame& f = s.frame[ply];
+        if (f.split) Unmark(f.key);
+        if (v > f.best) {
+            f.best = v;
+            f.bestMove = f.move;
+            if (v > f.alpha) {
+                f.alpha = v;
+                if (f.alpha >= f.beta) {
+                    s.killer[ply] = f.move;
+                    f.round = 2;
                 }
             }
         }
-        if (!useTT) return best;
-        const std::int64_t spent = s.nodes - nodes0;
+    }
+
+    int Leave(int ply) {
+        const SearchFrame& f = s.frame[ply];
+        if (!f.useTT) return f.best;
+        const std::int64_t spent = s.nodes - f.nodes0;
         const int work = spent <= 0 ? 0 : std::min(63, 64 - __builtin_clzll(static_cast<unsigned long long>(spent)));
-        if (best <= alpha0)
-            Store(*tt, occ, pool, lo, best, bestMove, work);
-        else if (best >= beta)
-            Store(*tt, occ, pool, best, hi, bestMove, work);
+        if (f.best <= f.alpha0)
+            Store(*tt, f.occ, f.pool, f.lo, f.best, f.bestMove, work);
+        else if (f.best >= f.beta)
+            Store(*tt, f.occ, f.pool, f.best, f.hi, f.bestMove, work);
         else
-            Store(*tt, occ, pool, best, best, bestMove, work);
-        return best;
+            Store(*tt, f.occ, f.pool, f.best, f.best, f.bestMove, work);
+        return f.best;
+    }
+
+    // The value of the node at `root` (its list made), 0 when stopped.
+    int Node(int root, std::uint64_t occ, std::uint16_t pool, int alpha, int beta) {
+        int v;
+        if (Enter(root, occ, pool, alpha, beta, &v)) return s.aborted ? 0 : v;
+        int ply = root;
+        for (;;) {
+            std::uint64_t childOcc;
+            std::uint16_t childPool;
+            if (NextChild(ply, &childOcc, &childPool)) {
+                const SearchFrame& f = s.frame[ply];
+                if (!Enter(ply + 1, childOcc, childPool, -f.beta, -f.alpha, &v)) {
+                    ++ply;
+                    continue;
+                }
+            } else {
+                v = Leave(ply);
+                if (ply == root) return v;
+                --ply;
+            }
+            if (s.aborted) {
+                // the moves still marked as searched are free again
+                for (int d = root; d <= ply; ++d)
+                    if (s.frame[d].split && s.frame[d].round < 2) Unmark(s.frame[d].key);
+                return 0;
+            }
+            Back(ply, -v);
+        }
     }
 
     // The root's list in ply 0: every open move, those that a symmetry of

@@ -141,6 +141,16 @@ struct Result {
     double seconds = 0;
 };
 
+// A node being searched: its window, its best so far, the move it tries.
+struct SearchFrame {
+    std::uint64_t occ, key;
+    std::int64_t nodes0;
+    std::uint16_t pool, move;
+    int alpha, beta, alpha0, lo, hi, best, bestMove;
+    int count, waiting, round, next;
+    bool useTT, split;
+};
+
 // One thread's search state: per-ply move lists, counters. Large (about
 // 790 KB): make it once (static or new, not on a thread's stack) and reuse
 // it. Each thread searches with its own Searcher.
@@ -168,6 +178,7 @@ struct Searcher {
     bool split = false;
     const std::atomic<bool>* settled = nullptr;  // the root move searched has its value
     std::uint16_t deferred[kPieces + 1][kMaxPlacements];
+    SearchFrame frame[kPieces + 1];  // the search's own stack, a frame per ply
 };
 
 void SearcherInit(Searcher& s, const Board& b, TT* tt);
