@@ -26,6 +26,7 @@
 
 #ifdef TESSRA_MPI
 #include <mpi.h>
+#include <sched.h>
 #endif
 
 #include "wedgora/proof.h"
@@ -532,7 +533,7 @@ void Serve(int ranks) {
             Progress(false);
             last = Clock::now();
         }
-        if (!flag) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!flag) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 
@@ -603,11 +604,12 @@ void RemoteWorker(int threads) {
                 done.pop_front();
                 ask = true;
             } else {
-                ask = busy + int(todo.size()) < threads && Clock::now() >= nothingUntil;
+                // one unit waiting beyond the threads, so that none waits for the answer
+                ask = busy + int(todo.size()) <= threads && Clock::now() >= nothingUntil;
             }
         }
         if (!ask) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
             continue;
         }
         MPI_Send(msg, 3, MPI_LONG_LONG, 0, kTagRequest, MPI_COMM_WORLD);
@@ -685,6 +687,14 @@ int main(int argc, char** argv) {
         Speed();
         return 0;
     }
+#ifdef TESSRA_MPI
+    // mpirun binds each of a few ranks to one core unless told otherwise:
+    // its threads would take turns on it
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) < opt.threads)
+        std::fprintf(stderr, "rank %d: %d threads on %d cores (mpirun --bind-to none lets them spread)\n", rank,
+                     opt.threads, CPU_COUNT(&cpus));
+#endif
     if (rank > 0) {  // the ranks need nothing else: every unit names its moves
 #ifdef TESSRA_MPI
         TableSize(opt.tableLog);
