@@ -95,7 +95,7 @@ struct Unit {
 
 // First moves open at once, at most kLag + 1: the earliest open one is
 // always within kLag of the latest.
-constexpr int kLag = 32;
+constexpr int kLag = 64;
 
 std::mutex mu;
 std::condition_variable workCv;
@@ -114,6 +114,7 @@ std::map<std::pair<int, int>, int> givenAnswers;  // (first move, reply) -> answ
 Clock::time_point t0;
 std::atomic<uint64_t> nodesDone{0};
 uint64_t unitsDone = 0;
+double waited = 0;  // seconds the threads of rank 0 found no unit, in all
 
 constexpr int kThreadsMax = tessra::wedgora::kMaxThreads;
 std::atomic<bool> stopFlag[kThreadsMax];
@@ -343,7 +344,11 @@ void Worker(int t) {
         int got;
         {
             std::unique_lock<std::mutex> lock(mu);
-            while ((got = NextUnit(t, &id, &m, &r)) == 0) workCv.wait_for(lock, std::chrono::milliseconds(200));
+            if ((got = NextUnit(t, &id, &m, &r)) == 0) {
+                const auto from = Clock::now();
+                while ((got = NextUnit(t, &id, &m, &r)) == 0) workCv.wait_for(lock, std::chrono::milliseconds(200));
+                waited += std::chrono::duration<double>(Clock::now() - from).count();
+            }
         }
         if (got < 0) return;
         uint64_t nodes = 0;
@@ -373,6 +378,7 @@ void Progress(bool last) {
                 last ? "done " : "", s, (unsigned long long)n, s > 0 ? n / s / 1e6 : 0.0,
                 std::min<int>(at + 1, int(roots.size())), int(roots.size()),
                 roots.empty() ? 100.0 : 100.0 * at / roots.size(), settled, all, eta);
+    if (last) std::printf("%llu units; the threads found none to take for %.1f s in all\n", (unsigned long long)unitsDone, waited);
     std::fflush(stdout);
 }
 
