@@ -26,6 +26,7 @@
 
 #ifdef TESSRA_MPI
 #include <mpi.h>
+#include <sched.h>
 #endif
 
 #include "wedgora/proof.h"
@@ -54,50 +55,53 @@ struct Options {
 
 // ---- the schedule (guarded by mu) ----
 //
-// Several first moves are open at once (a window, in their order), so that
-// the threads that the last searches of one leave idle start on the next.
-// Within a first move, units are issued in the order one thread would take
-// them (reply by reply, answer by answer) where the work is sure to count:
-// the next answer of a reply whose answers fail so far, or that refuted an
-// earlier first move (a refutation needs every answer); else the first
-// answer of a reply not yet begun. Only when no open first move has such a
-// unit does a thread take one that may turn out unneeded.
+// One unit of work is a reply: its answers in their order, each settled by
+// the exact search, until the first that wins (the reply holds, and that
+// answer is the proof's) or none does (the reply refutes the first move).
+// A first move is settled by its replies in their order, as one thread
+// would: refuted by the first reply that refutes once every reply before it
+// holds, won once every reply holds. Several first moves are open at once,
+// each with at most one unit sure to count (its first reply not yet
+// settled); threads take those first, opening the next first move when
+// none is left, and only then one that may not count (a later reply of the
+// earliest open first move). The replies of first move k are ordered with
+// the refutations of the first moves before k - kLag, which are settled by
+// then whatever the threads did, so every first move is searched the same
+// way on any number of threads, ranks or resumptions.
 
-enum AnswerState : char { kUnissued, kRunning, kFails, kWins, kDropped };
+enum ReplyState : char { kOpen, kRunning, kHolds, kRefutes, kDropped };
 
 struct Reply {
     int move = -1;
-    bool prepared = false;
-    bool likely = false;  // refuted an earlier first move
-    std::vector<int> answers;
-    std::vector<char> state;
-    int next = 0;
-    int active = 0;
-    int fails = 0;
-    int settled = -1;  // the winning answer (a move), once known
-    bool refutes = false;
+    ReplyState state = kOpen;
+    int answer = -1;  // the winning answer, once it holds
 };
 
 struct Root {
     int at = 0;  // in roots
     Position afterM;
     std::vector<Reply> replies;
-    int refuteAt = INT_MAX;
+    int frontier = 0;  // replies before it hold
+    int next = 0;      // replies before it were issued (or held already)
+    int refuteAt = INT_MAX;  // the earliest reply known to refute
     int settledCount = 0;
     bool won = false, refuted = false;
     Clock::time_point begun;
 };
 
 struct Unit {
-    int root, reply, answer, owner;
+    int root, reply, owner;
 };
 
-constexpr int kWindow = 48;  // first moves open at once
+// First moves open at once, at most kLag + 1: the earliest open one is
+// always within kLag of the latest.
+constexpr int kLag = 64;
 
 std::mutex mu;
 std::condition_variable workCv;
 Position start;
 std::vector<int> roots;
+std::vector<int> refutationOf;  // per first move: the reply that refuted it, or -1
 int nextRoot = 0;          // the next first move to open
 std::deque<Root> window;   // open first moves, in order
 int unitSeq = 0;
@@ -106,11 +110,13 @@ std::vector<std::pair<int, int>> remoteCancels;  // (rank, unit)
 std::atomic<bool> finished{false};
 Proof result;  // facts as they settle, the outcome at the end
 std::vector<char> givenRefuted;
+std::map<std::pair<int, int>, int> givenAnswers;  // (first move, reply) -> answer, from a checkpoint
 Clock::time_point t0;
 std::atomic<uint64_t> nodesDone{0};
 uint64_t unitsDone = 0;
+double waited = 0;  // seconds the threads of rank 0 found no unit, in all
 
-constexpr int kThreadsMax = 64;
+constexpr int kThreadsMax = tessra::wedgora::kMaxThreads;
 std::atomic<bool> stopFlag[kThreadsMax];
 
 void LogFact(const Fact& f) {
@@ -137,33 +143,20 @@ Root* RootOf(int at) {
     return nullptr;
 }
 
-// the most recent first
-std::vector<int> refuters;
-void AddRefuter(int r) {
-    refuters.erase(std::remove(refuters.begin(), refuters.end(), r), refuters.end());
-    refuters.insert(refuters.begin(), r);
-    if (refuters.size() > 64) refuters.pop_back();
-}
-
 void Finish(int outcome) {
     result.outcome = outcome;
     finished = true;
     for (auto& [id, u] : running) Cancel(id, u);
+    running.clear();
     workCv.notify_all();
 }
 
-// Calls off the units of root `at` that `drop` picks; their reports are lost.
-template <typename Drop>
-void CancelIn(int at, Drop drop) {
+// Calls off the units of root `at` from reply `from` on; their reports are lost.
+void CancelFrom(int at, int from) {
     for (auto it = running.begin(); it != running.end();) {
-        if (it->second.root == at && drop(it->second)) {
+        if (it->second.root == at && it->second.reply >= from) {
             Cancel(it->first, it->second);
-            Root* W = RootOf(at);
-            if (W) {
-                Reply& R = W->replies[it->second.reply];
-                --R.active;
-                R.state[it->second.answer] = kDropped;
-            }
+            if (Root* W = RootOf(at)) W->replies[it->second.reply].state = kDropped;
             it = running.erase(it);
         } else {
             ++it;
@@ -189,44 +182,31 @@ void Advance() {
     if (!finished && window.empty() && nextRoot == int(roots.size())) Finish(-1);
 }
 
-// Called whenever reply j of root W may have settled.
-void Resolve(Root& W, int j) {
-    Reply& R = W.replies[j];
-    if (R.settled < 0 && !R.refutes && R.prepared) {
-        size_t k = 0;
-        while (k < R.state.size() && R.state[k] == kFails) ++k;
-        if (k == R.state.size()) {
-            R.refutes = true;
-            W.refuteAt = std::min(W.refuteAt, j);
-        } else if (R.state[k] == kWins) {
-            R.settled = R.answers[k];
-            ++W.settledCount;
-            LogFact(Fact{'a', int16_t(roots[W.at]), int16_t(R.move), int16_t(R.settled)});
-            CancelIn(W.at, [j](const Unit& u) { return u.reply == j; });
-        }
-    }
+// Called whenever a reply of W may have settled.
+void Resolve(Root& W) {
+    const int n = int(W.replies.size());
+    while (W.frontier < n && W.replies[W.frontier].state == kHolds) ++W.frontier;
     if (W.won || W.refuted) return;
-    // One refutation settles the first move (which one it is may depend on
-    // the threads' timing; the winning first move and its answers do not).
-    if (W.refuteAt == INT_MAX) {
-        for (const Reply& x : W.replies)
-            if (x.settled < 0) return;
+    if (W.frontier == n) {
         W.won = true;
-        CancelIn(W.at, [](const Unit&) { return true; });
-    } else {
+    } else if (W.frontier == W.refuteAt) {
         W.refuted = true;
+        refutationOf[W.at] = W.replies[W.refuteAt].move;
         LogFact(Fact{'r', int16_t(roots[W.at]), int16_t(W.replies[W.refuteAt].move), -1});
-        AddRefuter(W.replies[W.refuteAt].move);
-        CancelIn(W.at, [](const Unit&) { return true; });
+    } else {
+        return;
     }
+    CancelFrom(W.at, 0);
     Advance();
 }
 
-// Opens the next first move; false when there is none or the window is full.
+// Opens the next first move; false when there is none, or when it would
+// lie more than kLag beyond the earliest open one.
 bool OpenRoot() {
     for (; nextRoot < int(roots.size()) && givenRefuted[nextRoot]; ++nextRoot) {
     }
-    if (nextRoot >= int(roots.size()) || int(window.size()) >= kWindow) return false;
+    if (nextRoot >= int(roots.size())) return false;
+    if (!window.empty() && nextRoot - window.front().at > kLag) return false;
     window.emplace_back();
     Root& W = window.back();
     W.at = nextRoot++;
@@ -235,109 +215,99 @@ bool OpenRoot() {
     static int list[kMaxPlace];
     const int n = OrderedMoves(W.afterM, list);
     // A reply that refuted one first move often refutes the next: those go
-    // first (the answers, and so the proof, do not depend on this order).
+    // first, the most recent first (the answers, and so the proof of a win,
+    // do not depend on this order).
     int front = 0;
-    for (int r : refuters)
+    for (int i = W.at - kLag - 1; i >= 0 && front < 64; --i) {
+        const int r = refutationOf[i];
+        if (r < 0) continue;
         for (int j = front; j < n; ++j)
             if (list[j] == r) {
                 std::rotate(list + front, list + j, list + j + 1);
                 ++front;
                 break;
             }
+    }
     W.replies.assign(n, Reply{});
     for (int j = 0; j < n; ++j) {
         W.replies[j].move = list[j];
-        W.replies[j].likely = j < front;
-        for (const Fact& f : result.facts)
-            if (f.kind == 'a' && f.m == roots[W.at] && f.r == list[j]) W.replies[j].settled = f.a;
-        if (W.replies[j].settled >= 0) ++W.settledCount;
+        const auto given = givenAnswers.find({roots[W.at], list[j]});
+        if (given != givenAnswers.end()) {
+            W.replies[j].state = kHolds;
+            W.replies[j].answer = given->second;
+            ++W.settledCount;
+        }
     }
-    if (n == 0) {
-        W.won = true;
-        Advance();
-        return true;
-    }
-    Resolve(W, 0);
+    Resolve(W);
     return true;
 }
 
-// The unit of W to issue next: `sure` only where it is sure to count (see
+// The reply of W to issue next: `sure` only where it is sure to count (see
 // above). -1: none.
 int Pick(Root& W, bool sure) {
     if (W.won || W.refuted) return -1;
     const int upto = std::min<int>(W.refuteAt, int(W.replies.size()));
-    int best = -1, bestScore = INT_MIN;
-    bool suspect = false;  // an earlier reply may refute: later ones wait
-    for (int j = 0; j < upto; ++j) {
-        const Reply& R = W.replies[j];
-        if (R.settled >= 0 || R.refutes) continue;
-        const bool refuting = R.likely || (R.fails > 0 && R.fails >= R.active);
-        const bool open = !(R.prepared && R.next >= int(R.answers.size()));
-        if (sure) {
-            if (open && (refuting || (R.active == 0 && !suspect))) return j;
-            suspect = suspect || refuting;
-            continue;
-        }
-        if (!open) continue;
-        const int score = R.fails - 2 * R.active;
-        if (score > bestScore) best = j, bestScore = score;
-    }
-    return best;
+    while (W.next < upto && W.replies[W.next].state != kOpen) ++W.next;
+    if (W.next >= upto) return -1;
+    if (sure && W.next != W.frontier) return -1;
+    return W.next;
 }
 
-// 1: a unit (id, position), 0: nothing now, -1: all done.
-int NextUnit(int owner, int* id, Position* pos, int* m, int* rr, int* a) {
-    for (;;) {
-        if (finished) return -1;
-        Root* W = nullptr;
-        int j = -1;
-        for (int pass = 0; pass < 2 && j < 0; ++pass) {
-            for (size_t k = 0; k < window.size() && j < 0; ++k)
-                if ((j = Pick(window[k], pass == 0)) >= 0) W = &window[k];
-            // nothing sure to count: open another first move before guessing
-            if (j < 0 && pass == 0 && OpenRoot()) {
-                pass = -1;
-                continue;
-            }
+// 1: a unit (id, first move, reply), 0: nothing now, -1: all done.
+int NextUnit(int owner, int* id, int* m, int* rr) {
+    if (finished) return -1;
+    Root* W = nullptr;
+    int j = -1;
+    for (int pass = 0; pass < 2 && j < 0; ++pass) {
+        for (size_t k = 0; k < window.size() && j < 0; ++k)
+            if ((j = Pick(window[k], pass == 0)) >= 0) W = &window[k];
+        // nothing sure to count: open another first move before guessing
+        if (j < 0 && pass == 0 && OpenRoot()) {
+            if (finished) return -1;
+            pass = -1;
+            continue;
         }
-        if (finished) return -1;
-        if (j < 0) return 0;
-        Reply& R = W->replies[j];
-        const Position afterR = Play(W->afterM, R.move);
-        if (!R.prepared) {
-            static int list[kMaxPlace];
-            const int n = OrderedMoves(afterR, list);
-            R.answers.assign(list, list + n);
-            R.state.assign(n, kUnissued);
-            R.prepared = true;
-            if (n == 0) {
-                Resolve(*W, j);
-                continue;
-            }
-        }
-        const int k = R.next++;
-        R.state[k] = kRunning;
-        ++R.active;
-        *id = ++unitSeq;
-        running[*id] = Unit{W->at, j, k, owner};
-        if (owner >= 0) stopFlag[owner] = false;
-        *m = roots[W->at];
-        *rr = R.move;
-        *a = R.answers[k];
-        *pos = Play(afterR, *a);
-        return 1;
     }
+    if (finished) return -1;
+    if (j < 0) return 0;
+    W->replies[j].state = kRunning;
+    *id = ++unitSeq;
+    running[*id] = Unit{W->at, j, owner};
+    if (owner >= 0) stopFlag[owner] = false;
+    *m = roots[W->at];
+    *rr = W->replies[j].move;
+    return 1;
 }
 
 #ifdef TESSRA_MPI
-int NextUnitLocked(int owner, int* id, Position* pos, int* m, int* rr, int* a) {
+int NextUnitLocked(int owner, int* id, int* m, int* rr) {
     std::lock_guard<std::mutex> lock(mu);
-    return NextUnit(owner, id, pos, m, rr, a);
+    return NextUnit(owner, id, m, rr);
 }
 #endif
 
-// childWins: the opponent wins after the answer (it fails); aborted: dropped.
-void Report(int id, bool childWins, bool aborted, uint64_t nodes) {
+// What a unit found: the reply holds with `answer` (>= 0), refutes (-1),
+// or was stopped (-2).
+constexpr int kRefuted = -1, kStopped = -2;
+
+// The unit's work: the answers in their order until one wins.
+int SearchReply(int m, int r, const std::atomic<bool>* stop, uint64_t* nodes) {
+    const Position afterR = Play(Play(start, m), r);
+    static thread_local int list[kMaxPlace];
+    const int n = OrderedMoves(afterR, list);
+    SearchStats st;
+    st.stop = stop;
+    for (int k = 0; k < n; ++k) {
+        st.nodes = 0;
+        const bool childWins = Win(Play(afterR, list[k]), &st);
+        *nodes += st.nodes;
+        if (st.aborted) return kStopped;
+        if (!childWins) return list[k];
+    }
+    return kRefuted;
+}
+
+void Report(int id, int found, uint64_t nodes) {
     std::lock_guard<std::mutex> lock(mu);
     nodesDone += nodes;
     ++unitsDone;
@@ -347,30 +317,43 @@ void Report(int id, bool childWins, bool aborted, uint64_t nodes) {
     running.erase(it);
     workCv.notify_all();
     Root* W = RootOf(u.root);
-    if (!W) return;
+    if (!W || finished) return;
     Reply& R = W->replies[u.reply];
-    --R.active;
-    R.state[u.answer] = aborted ? kDropped : childWins ? kFails : kWins;
-    R.fails += R.state[u.answer] == kFails;
-    if (!finished) Resolve(*W, u.reply);
+    if (found == kStopped) {
+        R.state = kDropped;
+        return;
+    }
+    if (found >= 0) {
+        R.state = kHolds;
+        R.answer = found;
+        ++W->settledCount;
+        LogFact(Fact{'a', int16_t(roots[W->at]), int16_t(R.move), int16_t(found)});
+    } else {
+        R.state = kRefutes;
+        if (u.reply < W->refuteAt) {
+            W->refuteAt = u.reply;
+            CancelFrom(W->at, u.reply + 1);
+        }
+    }
+    Resolve(*W);
 }
 
 void Worker(int t) {
-    SearchStats st;
-    st.stop = &stopFlag[t];
     for (;;) {
-        int id, m, r, a;
-        Position pos;
+        int id, m, r;
         int got;
         {
             std::unique_lock<std::mutex> lock(mu);
-            while ((got = NextUnit(t, &id, &pos, &m, &r, &a)) == 0)
-                workCv.wait_for(lock, std::chrono::milliseconds(200));
+            if ((got = NextUnit(t, &id, &m, &r)) == 0) {
+                const auto from = Clock::now();
+                while ((got = NextUnit(t, &id, &m, &r)) == 0) workCv.wait_for(lock, std::chrono::milliseconds(200));
+                waited += std::chrono::duration<double>(Clock::now() - from).count();
+            }
         }
         if (got < 0) return;
-        st.nodes = 0;
-        const bool w = Win(pos, &st);
-        Report(id, w, st.aborted, st.nodes);
+        uint64_t nodes = 0;
+        const int found = SearchReply(m, r, &stopFlag[t], &nodes);
+        Report(id, found, nodes);
     }
 }
 
@@ -395,6 +378,7 @@ void Progress(bool last) {
                 last ? "done " : "", s, (unsigned long long)n, s > 0 ? n / s / 1e6 : 0.0,
                 std::min<int>(at + 1, int(roots.size())), int(roots.size()),
                 roots.empty() ? 100.0 : 100.0 * at / roots.size(), settled, all, eta);
+    if (last) std::printf("%llu units; the threads found none to take for %.1f s in all\n", (unsigned long long)unitsDone, waited);
     std::fflush(stdout);
 }
 
@@ -436,10 +420,14 @@ bool LoadCheckpoint() {
     }
     for (size_t i = 0; i < cp.facts.size(); ++i) {
         result.facts.push_back(cp.facts[i]);
-        if (cp.facts[i].kind == 'r') AddRefuter(cp.facts[i].r);
-        if (cp.facts[i].kind == 'r')
+        const Fact& f = cp.facts[i];
+        if (f.kind == 'a') givenAnswers[{f.m, f.r}] = f.a;
+        if (f.kind == 'r')
             for (size_t k = 0; k < roots.size(); ++k)
-                if (roots[k] == cp.facts[i].m) givenRefuted[k] = 1;
+                if (roots[k] == f.m) {
+                    givenRefuted[k] = 1;
+                    refutationOf[k] = f.r;
+                }
     }
     std::printf("resuming: %d settled facts from %s\n", int(cp.facts.size()), opt.checkpoint);
     return true;
@@ -523,7 +511,8 @@ void Speed() {
 #ifdef TESSRA_MPI
 enum Tag { kTagRequest = 1, kTagUnit = 2, kTagCancel = 3 };
 
-// Rank 0: the schedule's clerk for the other ranks.
+// Rank 0: the schedule's clerk for the other ranks. A request carries the
+// result of the unit the rank finished last, if any.
 void Serve(int ranks) {
     int alive = ranks - 1;
     auto last = Clock::now();
@@ -532,14 +521,13 @@ void Serve(int ranks) {
         MPI_Status s;
         MPI_Iprobe(MPI_ANY_SOURCE, kTagRequest, MPI_COMM_WORLD, &flag, &s);
         if (flag) {
-            long long msg[4];
-            MPI_Recv(msg, 4, MPI_LONG_LONG, s.MPI_SOURCE, kTagRequest, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
-            if (msg[0] > 0) Report(int(msg[0]), msg[1] == 1, msg[1] == 2, uint64_t(msg[2]));
-            int id = 0, m = 0, r = 0, a = 0;
-            Position pos;
-            const int got = NextUnitLocked(-s.MPI_SOURCE, &id, &pos, &m, &r, &a);
-            int out[4] = {got > 0 ? id : got, m, r, a};
-            MPI_Send(out, 4, MPI_INT, s.MPI_SOURCE, kTagUnit, MPI_COMM_WORLD);
+            long long msg[3];
+            MPI_Recv(msg, 3, MPI_LONG_LONG, s.MPI_SOURCE, kTagRequest, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+            if (msg[0] > 0) Report(int(msg[0]), int(msg[1]), uint64_t(msg[2]));
+            int id = 0, m = 0, r = 0;
+            const int got = NextUnitLocked(-s.MPI_SOURCE, &id, &m, &r);
+            int out[3] = {got > 0 ? id : got, m, r};
+            MPI_Send(out, 3, MPI_INT, s.MPI_SOURCE, kTagUnit, MPI_COMM_WORLD);
             if (got < 0) --alive;
         }
         {
@@ -551,58 +539,106 @@ void Serve(int ranks) {
             Progress(false);
             last = Clock::now();
         }
-        if (!flag) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!flag) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 
-// Other ranks: one search at a time, a stop when rank 0 calls it off.
-void RemoteWorker() {
-    long long msg[4] = {0, 0, 0, 0};
-    std::atomic<bool> stop{false};
-    for (;;) {
-        MPI_Send(msg, 4, MPI_LONG_LONG, 0, kTagRequest, MPI_COMM_WORLD);
-        int unit[4];
-        MPI_Recv(unit, 4, MPI_INT, 0, kTagUnit, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
-        if (unit[0] < 0) break;
-        if (unit[0] == 0) {
-            msg[0] = 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            continue;
-        }
-        const Position pos = Play(Play(Play(start, unit[1]), unit[2]), unit[3]);
-        stop = false;
-        SearchStats st;
-        st.stop = &stop;
-        bool w = false;
-        std::atomic<bool> done{false};
-        std::thread search([&] {
-            w = Win(pos, &st);
-            done = true;
-        });
-        while (!done) {
-            int flag = 0;
-            MPI_Iprobe(0, kTagCancel, MPI_COMM_WORLD, &flag, MPI_STATUS_IGNORE);
-            if (flag) {
-                int id;
-                MPI_Recv(&id, 1, MPI_INT, 0, kTagCancel, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
-                if (id == unit[0]) stop = true;
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+// Other ranks: `--threads` searches at once; this thread alone talks to
+// rank 0, asking for a unit whenever a search thread is idle and calling
+// off the searches rank 0 no longer needs.
+void RemoteWorker(int threads) {
+    struct Job {
+        int id, m, r;
+    };
+    struct Done {
+        int id, found;
+        uint64_t nodes;
+    };
+    std::mutex lm;
+    std::condition_variable cv;
+    std::deque<Job> todo;
+    std::deque<Done> done;
+    std::vector<int> current(threads, 0);  // the unit each search thread runs
+    int busy = 0;
+    bool quit = false;
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            for (;;) {
+                Job j;
+                {
+                    std::unique_lock<std::mutex> lock(lm);
+                    cv.wait(lock, [&] { return quit || !todo.empty(); });
+                    if (quit) return;
+                    j = todo.front();
+                    todo.pop_front();
+                    current[t] = j.id;
+                    stopFlag[t] = false;
+                    ++busy;
+                }
+                uint64_t nodes = 0;
+                const int found = SearchReply(j.m, j.r, &stopFlag[t], &nodes);
+                std::lock_guard<std::mutex> lock(lm);
+                current[t] = 0;
+                --busy;
+                done.push_back(Done{j.id, found, nodes});
             }
-        }
-        search.join();
-        msg[0] = unit[0];
-        msg[1] = st.aborted ? 2 : w ? 1 : 0;
-        msg[2] = (long long)st.nodes;
-    }
-    // cancels that crossed the last request
-    for (int flag = 1; flag;) {
-        MPI_Iprobe(0, kTagCancel, MPI_COMM_WORLD, &flag, MPI_STATUS_IGNORE);
-        if (flag) {
+        });
+    auto cancels = [&] {
+        for (int flag = 1; flag;) {
+            MPI_Iprobe(0, kTagCancel, MPI_COMM_WORLD, &flag, MPI_STATUS_IGNORE);
+            if (!flag) break;
             int id;
             MPI_Recv(&id, 1, MPI_INT, 0, kTagCancel, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+            std::lock_guard<std::mutex> lock(lm);
+            for (int t = 0; t < threads; ++t)
+                if (current[t] == id) stopFlag[t] = true;
+            todo.erase(std::remove_if(todo.begin(), todo.end(), [id](const Job& j) { return j.id == id; }), todo.end());
         }
+    };
+    auto nothingUntil = Clock::now();
+    for (;;) {
+        cancels();
+        long long msg[3] = {0, 0, 0};
+        bool ask = false;
+        {
+            std::lock_guard<std::mutex> lock(lm);
+            if (!done.empty()) {
+                msg[0] = done.front().id;
+                msg[1] = done.front().found;
+                msg[2] = (long long)done.front().nodes;
+                done.pop_front();
+                ask = true;
+            } else {
+                // one unit waiting beyond the threads, so that none waits for the answer
+                ask = busy + int(todo.size()) <= threads && Clock::now() >= nothingUntil;
+            }
+        }
+        if (!ask) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            continue;
+        }
+        MPI_Send(msg, 3, MPI_LONG_LONG, 0, kTagRequest, MPI_COMM_WORLD);
+        int unit[3];
+        MPI_Recv(unit, 3, MPI_INT, 0, kTagUnit, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+        if (unit[0] < 0) break;
+        if (unit[0] == 0) {
+            nothingUntil = Clock::now() + std::chrono::milliseconds(20);
+            continue;
+        }
+        std::lock_guard<std::mutex> lock(lm);
+        todo.push_back(Job{unit[0], unit[1], unit[2]});
+        cv.notify_one();
     }
+    {
+        std::lock_guard<std::mutex> lock(lm);
+        quit = true;
+        for (int t = 0; t < threads; ++t) stopFlag[t] = true;
+    }
+    cv.notify_all();
+    for (std::thread& t : pool) t.join();
+    // cancels that crossed the last request
+    cancels();
 }
 #endif
 
@@ -657,10 +693,18 @@ int main(int argc, char** argv) {
         Speed();
         return 0;
     }
+#ifdef TESSRA_MPI
+    // mpirun binds each of a few ranks to one core unless told otherwise:
+    // its threads would take turns on it
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) < opt.threads)
+        std::fprintf(stderr, "rank %d: %d threads on %d cores (mpirun --bind-to none lets them spread)\n", rank,
+                     opt.threads, CPU_COUNT(&cpus));
+#endif
     if (rank > 0) {  // the ranks need nothing else: every unit names its moves
 #ifdef TESSRA_MPI
         TableSize(opt.tableLog);
-        RemoteWorker();
+        RemoteWorker(opt.threads);
         MPI_Finalize();
 #endif
         return 0;
@@ -672,6 +716,7 @@ int main(int argc, char** argv) {
     result.startPos = start;
     RootMoves();
     givenRefuted.assign(roots.size(), 0);
+    refutationOf.assign(roots.size(), -1);
     if (!LoadCheckpoint()) return 2;
     std::printf("%s: %d placements, %d symmetries, %d first moves to try, %d threads, %d ranks\n", boardName,
                 board.placementCount, board.symmetryCount, int(roots.size()), opt.threads, ranks);

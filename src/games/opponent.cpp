@@ -7,9 +7,6 @@
 
 #include <cstdio>
 #include <cstring>
-#ifndef __EMSCRIPTEN__
-#include <thread>
-#endif
 
 #include "model/state_table.h"
 #include "games/games.h"
@@ -61,17 +58,17 @@ constexpr unsigned kMissedStandsMs = 4000;
 constexpr std::int64_t kMissedBudgetNodes = 12'000'000;
 constexpr double kMissedGuardSeconds = 10;
 #ifdef __EMSCRIPTEN__
-constexpr int kGameThreads = 1;  // the page runs one thread
 constexpr std::size_t kTableEntries = std::size_t{1} << 18;  // 4 MB, inside the page's first memory
 #else
-constexpr int kGameThreads = 4;
 constexpr std::size_t kTableEntries = std::size_t{1} << 21;  // 32 MB
 #endif
 
 // All of it made once: the game allocates nothing while it runs.
 Board board;
 TTEntry table[kTableEntries];
-Searcher searchers[kGameThreads];
+// The levels think on one thread, so that what the computer plays does not
+// hang on the threads' timing: one searcher is all the game needs.
+Searcher searcher;
 Player player;
 
 OpeningBook openingBook = nullptr;
@@ -113,14 +110,8 @@ void SetUpEngine() {
     player.tt.entries = table;
     player.tt.mask = kTableEntries / 4 - 1;
     TTClear(player.tt);
-    int threads = 1;
-#ifndef __EMSCRIPTEN__
-    threads = static_cast<int>(std::thread::hardware_concurrency());
-#endif
-    if (threads < 1) threads = 1;
-    if (threads > kGameThreads) threads = kGameThreads;
-    for (int t = 0; t < threads; ++t) player.searchers[t] = &searchers[t];
-    PlayerInit(player, board, cpuLevel, threads);
+    player.searchers[0] = &searcher;
+    PlayerInit(player, board, cpuLevel, 1);
     player.timeGuard = cpuTimeGuard;
     player.budget = cpuBudget;
     PlayerSeed(player, static_cast<unsigned>(rand()) * 2654435761u + 1u);

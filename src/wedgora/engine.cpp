@@ -9,13 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <new>
-#ifndef __EMSCRIPTEN__
-#include <thread>
-#endif
 
 #include "model/pieces.h"
+#include "wedgora/threads.h"
 
 namespace tessra::wedgora {
 
@@ -305,6 +302,26 @@ constexpr std::int64_t kCheckEvery = 4096;
 // Positions with fewer pieces in the pool are cheaper to search again than
 // to look up.
 constexpr int kTablePool = 7;
+// With several threads, nodes with this many pieces in the pool or more
+// let a thread pass over a move that another is searching.
+constexpr int kSplitPool = 8;
+
+// The moves being searched, by any thread of any team: a key per slot,
+// 0 when free. Only an order hangs on it, never a value.
+constexpr int kBusySlots = 1 << 15;
+std::atomic<std::uint64_t> busy[kBusySlots];
+
+std::uint64_t BusyKey(std::uint64_t occ, std::uint16_t pool) {
+    std::uint64_t h = (occ ^ (std::uint64_t{pool} << 48)) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 31;
+    return h | 1;
+}
+bool IsBusy(std::uint64_t key) { return busy[key & (kBusySlots - 1)].load(std::memory_order_relaxed) == key; }
+void MarkBusy(std::uint64_t key) { busy[key & (kBusySlots - 1)].store(key, std::memory_order_relaxed); }
+void Unmark(std::uint64_t key) {
+    std::uint64_t k = key;
+    busy[key & (kBusySlots - 1)].compare_exchange_strong(k, 0, std::memory_order_relaxed);
+}
 
 bool CheckLimits(Searcher& s) {
     s.nextCheck = s.nodes + kCheckEvery;
@@ -315,8 +332,11 @@ bool CheckLimits(Searcher& s) {
     if (l.seconds > 0 && NowSeconds() - s.startSeconds >= l.seconds) hit = true;
     if (l.poll && l.poll(l.pollArg)) hit = true;
     if (hit) s.limitHit = true;
-    // Another searcher of the same Solve has proven the bound, or hit a limit.
-    if (hit || (s.halt && s.halt->load(std::memory_order_relaxed))) s.aborted = true;
+    // Another searcher of the same Solve has proven the bound, or hit a
+    // limit, or settled the root move this one helps with.
+    if (hit || (s.halt && s.halt->load(std::memory_order_relaxed)) ||
+        (s.settled && s.settled->load(std::memory_order_relaxed)))
+        s.aborted = true;
     return s.aborted;
 }
 
@@ -395,17 +415,23 @@ struct SearchCore {
         return m;
     }
 
-    int Node(int ply, std::uint64_t occ, std::uint16_t pool, int alpha, int beta) {
-        if (++s.nodes >= s.nextCheck && CheckLimits(s)) return 0;
+    // The search of one node, in three steps so that the tree is walked
+    // with the searcher's own stack of frames, not the thread's: Enter
+    // settles the node at once where it can (true, the value in *v) or
+    // readies its frame; NextChild makes the next move's list; Back takes
+    // a child's value in; Leave stores what the node proved.
+    bool Enter(int ply, std::uint64_t occ, std::uint16_t pool, int alpha, int beta, int* v) {
+        *v = 0;
+        if (++s.nodes >= s.nextCheck && CheckLimits(s)) return true;
         Ply at = At(ply);
         const int n = at.count;
         const int p = __builtin_popcount(pool);
-        if (n == 0) return EncodeLoss(p);
+        if (n == 0) return *v = EncodeLoss(p), true;
         const int hi = EncodeWin(p - 1);
-        if (p == 1) return hi;
+        if (p == 1) return *v = hi, true;
         const int lo = EncodeLoss(p - 2);
-        if (alpha >= hi) return hi;
-        if (beta <= lo) return lo;
+        if (alpha >= hi) return *v = hi, true;
+        if (beta <= lo) return *v = lo, true;
         alpha = std::max(alpha, lo);
         beta = std::min(beta, hi);
 
@@ -414,8 +440,8 @@ struct SearchCore {
         const bool useTT = p >= kTablePool;
         if (useTT && Probe(*tt, occ, pool, &d)) {
             const int tl = Lower(d), tu = Upper(d);
-            if (tl >= beta || tl == tu) return tl;
-            if (tu <= alpha) return tu;
+            if (tl >= beta || tl == tu) return *v = tl, true;
+            if (tu <= alpha) return *v = tu, true;
             alpha = std::max(alpha, tl);
             beta = std::min(beta, tu);
             ttBest = BestOf(d);
@@ -425,50 +451,128 @@ struct SearchCore {
         for (int k = 0; k < n; ++k)
             if (!AnyReply(at, at.mask[k], at.piece[k])) {
                 if (useTT) Store(*tt, occ, pool, hi, hi, at.index[k], 0);
-                return hi;
+                return *v = hi, true;
             }
         // Without one, a win leaves at least two pieces fewer; with two in
         // the pool the opponent places the last.
-        if (p == 2) return lo;
-        if (alpha >= EncodeWin(p - 3)) return EncodeWin(p - 3);
+        if (p == 2) return *v = lo, true;
+        if (alpha >= EncodeWin(p - 3)) return *v = EncodeWin(p - 3), true;
         beta = std::min(beta, EncodeWin(p - 3));
 
-        const std::int64_t nodes0 = s.nodes;
-        const int alpha0 = alpha;
-        std::uint16_t* order = s.order[ply];
-        const int count = Order(ply, ttBest, p, order);
-        int best = -1000, bestMove = kNoMove;
-        for (int i = 0; i < count; ++i) {
-            const int k = order[i];
+        SearchFrame& f = s.frame[ply];
+        f.occ = occ;
+        f.pool = pool;
+        f.alpha = alpha;
+        f.beta = beta;
+        f.alpha0 = alpha;
+        f.lo = lo;
+        f.hi = hi;
+        f.useTT = useTT;
+        f.nodes0 = s.nodes;
+        f.count = Order(ply, ttBest, p, s.order[ply]);
+        f.best = -1000;
+        f.bestMove = kNoMove;
+        // With several threads on one search, a move another thread is
+        // searching waits for a second round, by when the table may hold
+        // its value; alone, one round in the plain order.
+        f.split = s.split && p >= kSplitPool;
+        f.waiting = 0;
+        f.round = 0;
+        f.next = 0;
+        f.key = 0;
+        return false;
+    }
+
+    // Readies the next move of the node at `ply` (false: none is left).
+    bool NextChild(int ply, std::uint64_t* occ, std::uint16_t* pool) {
+        SearchFrame& f = s.frame[ply];
+        Ply at = At(ply);
+        std::uint16_t* deferred = s.deferred[ply];
+        for (;;) {
+            if (f.round >= 2) return false;
+            if (f.next >= (f.round == 0 ? f.count : f.waiting)) {
+                ++f.round;
+                f.next = 0;
+                continue;
+            }
+            const int i = f.next++;
+            const int k = f.round == 0 ? s.order[ply][i] : deferred[i];
             const int piece = at.piece[k];
             const std::uint64_t m = at.mask[k];
-            const std::uint16_t move = at.index[k];
+            const std::uint16_t childPool = static_cast<std::uint16_t>(f.pool & ~(1u << piece));
+            if (f.split) {
+                f.key = BusyKey(f.occ | m, childPool);
+                if (f.round == 0 && i > 0 && IsBusy(f.key)) {
+                    deferred[f.waiting++] = static_cast<std::uint16_t>(k);
+                    continue;
+                }
+                MarkBusy(f.key);
+            }
+            f.move = at.index[k];
             Filter(ply, m, piece);
-            const int v = -Node(ply + 1, occ | m, static_cast<std::uint16_t>(pool & ~(1u << piece)),
-                                -beta, -alpha);
-            if (s.aborted) return 0;
-            if (v > best) {
-                best = v;
-                bestMove = move;
-                if (v > alpha) {
-                    alpha = v;
-                    if (alpha >= beta) {
-                        s.killer[ply] = move;
-                        break;
-                    }
+            *occ = f.occ | m;
+            *pool = childPool;
+            return true;
+        }
+    }
+
+    void Back(int ply, int v) {
+        SearchFrame& f = s.frame[ply];
+        if (f.split) Unmark(f.key);
+        if (v > f.best) {
+            f.best = v;
+            f.bestMove = f.move;
+            if (v > f.alpha) {
+                f.alpha = v;
+                if (f.alpha >= f.beta) {
+                    s.killer[ply] = f.move;
+                    f.round = 2;
                 }
             }
         }
-        if (!useTT) return best;
-        const std::int64_t spent = s.nodes - nodes0;
+    }
+
+    int Leave(int ply) {
+        const SearchFrame& f = s.frame[ply];
+        if (!f.useTT) return f.best;
+        const std::int64_t spent = s.nodes - f.nodes0;
         const int work = spent <= 0 ? 0 : std::min(63, 64 - __builtin_clzll(static_cast<unsigned long long>(spent)));
-        if (best <= alpha0)
-            Store(*tt, occ, pool, lo, best, bestMove, work);
-        else if (best >= beta)
-            Store(*tt, occ, pool, best, hi, bestMove, work);
+        if (f.best <= f.alpha0)
+            Store(*tt, f.occ, f.pool, f.lo, f.best, f.bestMove, work);
+        else if (f.best >= f.beta)
+            Store(*tt, f.occ, f.pool, f.best, f.hi, f.bestMove, work);
         else
-            Store(*tt, occ, pool, best, best, bestMove, work);
-        return best;
+            Store(*tt, f.occ, f.pool, f.best, f.best, f.bestMove, work);
+        return f.best;
+    }
+
+    // The value of the node at `root` (its list made), 0 when stopped.
+    int Node(int root, std::uint64_t occ, std::uint16_t pool, int alpha, int beta) {
+        int v;
+        if (Enter(root, occ, pool, alpha, beta, &v)) return s.aborted ? 0 : v;
+        int ply = root;
+        for (;;) {
+            std::uint64_t childOcc;
+            std::uint16_t childPool;
+            if (NextChild(ply, &childOcc, &childPool)) {
+                const SearchFrame& f = s.frame[ply];
+                if (!Enter(ply + 1, childOcc, childPool, -f.beta, -f.alpha, &v)) {
+                    ++ply;
+                    continue;
+                }
+            } else {
+                v = Leave(ply);
+                if (ply == root) return v;
+                --ply;
+            }
+            if (s.aborted) {
+                // the moves still marked as searched are free again
+                for (int d = root; d <= ply; ++d)
+                    if (s.frame[d].split && s.frame[d].round < 2) Unmark(s.frame[d].key);
+                return 0;
+            }
+            Back(ply, -v);
+        }
     }
 
     // The root's list in ply 0: every open move, those that a symmetry of
@@ -525,39 +629,73 @@ void SearcherInit(Searcher& s, const Board& b, TT* tt) {
 namespace {
 
 // The searchers of one Solve: they run each pass together, every one taking
-// the next root move not yet taken, until one proves the pass's bound.
+// the next root move not yet taken, until the bound of the pass is proven;
+// once none is left, a thread joins the root move with the fewest searchers
+// on it. The move that proves the bound is the first in the order that
+// does, as on one thread: the moves before it are searched to their end.
 struct Team {
     Searcher* const* s;
     int count;
     int rootCount;
     std::atomic<int> next{0};
-    std::atomic<int> found{-1};    // slot in the order whose value reached beta
+    std::atomic<int> found{0};     // the first slot of the order whose value reached beta; rootCount: none
     std::atomic<int> foundValue{0};
     std::atomic<int> best{-1000};  // the highest value below beta
-    std::atomic<bool> halt{false};  // a bound is proven, or a limit was reached
+    std::atomic<bool> halt{false};  // a limit was reached
+    // Per slot of the order: how many search it, and whether it needs no more.
+    std::atomic<int> on[kMaxPlacements];
+    std::atomic<bool> done[kMaxPlacements];
 };
+
+// The slot a thread without a root move of its own joins, or -1.
+int Join(Team& team) {
+    int pick = -1, fewest = 1 << 30;
+    const int upto = team.found.load();
+    for (int j = 0; j < upto; ++j) {
+        if (team.done[j].load(std::memory_order_relaxed)) continue;
+        const int n = team.on[j].load(std::memory_order_relaxed);
+        if (n > 0 && n < fewest) pick = j, fewest = n;
+    }
+    return pick;
+}
 
 void Work(Team& team, int t, const Position& pos, int alpha, int beta) {
     Searcher& s = *team.s[t];
     SearchCore core{s, s.tt};
     Ply at = core.At(0);
     for (;;) {
-        const int j = team.next.fetch_add(1);
-        if (j >= team.rootCount || team.halt.load(std::memory_order_relaxed)) return;
+        if (team.halt.load(std::memory_order_relaxed)) return;
+        int j = team.next.fetch_add(1);
+        if (j >= team.rootCount) {
+            if (!s.split || (j = Join(team)) < 0) return;
+        } else if (j > team.found.load()) {
+            continue;
+        }
+        team.on[j].fetch_add(1);
+        s.settled = &team.done[j];
         const int k = s.order[0][j];
         const int piece = at.piece[k];
         core.Filter(0, at.mask[k], piece);
         const int v = -core.Node(1, pos.occupied | at.mask[k],
                                  static_cast<std::uint16_t>(pos.pool & ~(1u << piece)), -beta, -alpha);
+        s.settled = nullptr;
+        team.on[j].fetch_sub(1);
         if (s.aborted) {
             if (s.limitHit) team.halt = true;
-            return;
+            if (team.halt.load()) return;
+            s.aborted = false;  // another thread settled this move, or one before it proved the bound
+            continue;
         }
+        if (team.done[j].exchange(true)) continue;  // it came second
         if (v >= beta) {
-            int none = -1;
-            if (team.found.compare_exchange_strong(none, j)) team.foundValue = v;
-            team.halt = true;
-            return;
+            int seen = team.found.load();
+            while (j < seen && !team.found.compare_exchange_weak(seen, j)) {
+            }
+            if (j < seen) {
+                team.foundValue = v;  // any value at or above beta serves the pass
+                for (int i = j + 1; i < team.rootCount; ++i) team.done[i] = true;
+            }
+            continue;
         }
         int seen = team.best.load();
         while (v > seen && !team.best.compare_exchange_weak(seen, v)) {
@@ -570,22 +708,27 @@ void Work(Team& team, int t, const Position& pos, int alpha, int beta) {
 // The move found goes to the front of the order for the next pass.
 int Pass(Team& team, const Position& pos, int alpha, int beta, int* bestMove) {
     team.next = 0;
-    team.found = -1;
+    team.found = team.rootCount;
     team.best = -1000;
     team.halt = false;
+    for (int j = 0; j < team.rootCount; ++j) {
+        team.on[j] = 0;
+        team.done[j] = false;
+    }
     for (int t = 0; t < team.count; ++t) team.s[t]->aborted = false;
-#ifndef __EMSCRIPTEN__
-    std::thread helpers[kMaxSolveThreads];
-    for (int t = 1; t < team.count; ++t) helpers[t] = std::thread(Work, std::ref(team), t, std::cref(pos), alpha, beta);
-#endif
-    Work(team, 0, pos, alpha, beta);
-#ifndef __EMSCRIPTEN__
-    for (int t = 1; t < team.count; ++t) helpers[t].join();
-#endif
+    struct Args {
+        Team* team;
+        const Position* pos;
+        int alpha, beta;
+    } args{&team, &pos, alpha, beta};
+    RunThreads(team.count, [](void* a, int t) {
+        const Args& x = *static_cast<Args*>(a);
+        Work(*x.team, t, *x.pos, x.alpha, x.beta);
+    }, &args);
     for (int t = 0; t < team.count; ++t)
         if (team.s[t]->limitHit) return kUnknown;
     const int j = team.found.load();
-    if (j < 0) {
+    if (j >= team.rootCount) {
         // Every move was searched (a pass that stops early has found one).
         return team.best.load();
     }
@@ -607,6 +750,7 @@ Result SolveTeam(Searcher* const* ss, int count, const Position& pos, const Limi
         if (t > 0) l.poll = nullptr;  // only the calling thread polls
         Begin(s, l);
         s.halt = &team.halt;
+        s.split = count > 1;
     }
     Searcher& s = *ss[0];
     Result r;
@@ -634,6 +778,7 @@ Result SolveTeam(Searcher* const* ss, int count, const Position& pos, const Limi
         for (int t = 0; t < count; ++t) {
             r.nodes += ss[t]->nodes;
             ss[t]->halt = nullptr;
+            ss[t]->split = false;
         }
         r.seconds = NowSeconds() - s.startSeconds;
         return r;
@@ -685,10 +830,7 @@ Result Solve(Searcher& s, const Position& pos, const Limits& limits, bool winLos
 
 Result SolveParallel(Searcher* const* searchers, int count, const Board& b, TT& tt, const Position& pos,
                      const Limits& limits, bool winLossOnly) {
-#ifdef __EMSCRIPTEN__
-    count = 1;
-#endif
-    count = std::clamp(count, 1, kMaxSolveThreads);
+    count = std::clamp(count, 1, ThreadsHere());
     for (int t = 0; t < count; ++t) SearcherInit(*searchers[t], b, &tt);
     return SolveTeam(searchers, count, pos, limits, winLossOnly);
 }

@@ -21,6 +21,8 @@ constexpr int kMaxPlacements = 4032;  // 64 cells x 63 orientations
 constexpr int kMaxSymmetries = 8;
 constexpr std::uint16_t kNoMove = 0xFFF;
 constexpr std::uint16_t kFullPool = (1u << kPieces) - 1;
+// The most threads one search, the solver or the game puts on one table.
+constexpr int kMaxThreads = 64;
 
 // Search values: +(k+1) a win with k pieces left, -(k+1) a loss with k
 // pieces left for the opponent. kUnknown: not proven (budget spent).
@@ -137,8 +139,18 @@ struct Result {
     double seconds = 0;
 };
 
+// A node being searched: its window, its best so far, the move it tries.
+struct SearchFrame {
+    std::uint64_t occ, key;
+    std::int64_t nodes0;
+    std::uint16_t pool, move;
+    int alpha, beta, alpha0, lo, hi, best, bestMove;
+    int count, waiting, round, next;
+    bool useTT, split;
+};
+
 // One thread's search state: per-ply move lists, counters. Large (about
-// 680 KB): make it once (static or new, not on a thread's stack) and reuse
+// 790 KB): make it once (static or new, not on a thread's stack) and reuse
 // it. Each thread searches with its own Searcher.
 struct Searcher {
     const Board* board = nullptr;
@@ -159,6 +171,12 @@ struct Searcher {
     std::uint16_t killer[kPieces + 1];  // per ply, the last move that cut off
     bool limitHit = false;                      // a limit of its own stopped it
     const std::atomic<bool>* halt = nullptr;    // raised by the other searchers of one Solve
+    // Set for a search shared by several threads: below the root too they
+    // go to different moves (the second-round moves of each ply in deferred).
+    bool split = false;
+    const std::atomic<bool>* settled = nullptr;  // the root move searched has its value
+    std::uint16_t deferred[kPieces + 1][kMaxPlacements];
+    SearchFrame frame[kPieces + 1];  // the search's own stack, a frame per ply
 };
 
 void SearcherInit(Searcher& s, const Board& b, TT* tt);
@@ -177,9 +195,13 @@ int SolveMoves(Searcher& s, const Position& pos, const Limits& limits, std::uint
 
 // Solve on `count` threads sharing `tt`: searchers[0] runs on the calling
 // thread (only it calls the poll); in every pass each thread takes the next
-// root move not yet taken, until one proves the pass's bound. Limits hold
-// per thread. Without threads (the web page) this is Solve on searchers[0].
-constexpr int kMaxSolveThreads = 64;
+// root move not yet taken, and once none is left joins a root move still
+// being searched; below the root a thread passes over the moves another is
+// searching and comes back to them last, by when the table may hold their
+// value. The value and the move are those of Solve on one thread (the move
+// that proves a pass is the first in the order that does). Limits hold per
+// thread. Where there are no threads (the web page) this is Solve on
+// searchers[0].
 Result SolveParallel(Searcher* const* searchers, int count, const Board& b, TT& tt, const Position& pos,
                      const Limits& limits, bool winLossOnly = false);
 

@@ -8,8 +8,6 @@
 
 namespace tessra::wedgora {
 
-constexpr int kMaxThreads = 16;
-
 // Thinking budgets, in positions: what the computer plays depends on the
 // position and the level, never on the machine's load. The seconds are a
 // guard that an idle machine never reaches (tessra-bench --wedgora-guard

@@ -252,6 +252,44 @@ TEST_F(EngineTest, ThreadsSharingTheTableFindTheSameValues) {
     EXPECT_GE(compared, 6);
 }
 
+// Deep enough that the threads split below the root (from 8 pieces in the
+// pool on): four threads give the values and moves one thread gives, with
+// the score and without it.
+TEST_F(EngineTest, FourThreadsGiveTheValuesAndMovesOfOne) {
+    struct Case {
+        const char* board;
+        int left;
+        unsigned seed;
+        bool winLossOnly;
+    };
+    const Case cases[] = {
+        {"6X10", 9, 3, false}, {"6X10", 9, 8, true},  {"6X10", 10, 4, false}, {"5X12", 9, 6, false},
+        {"8X8", 9, 2, false},  {"8X8", 10, 9, true},  {"3X20", 10, 5, false}, {"8X15", 9, 7, false},
+    };
+    static Searcher helpers[4];
+    Searcher* team[4] = {&helpers[0], &helpers[1], &helpers[2], &helpers[3]};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SetupCatalogueBoard(board, c.board));
+        unsigned seed = c.seed;
+        Position pos;
+        std::uint16_t open[kMaxPlacements];
+        while (!RandomPosition(board, c.left, &seed, &pos) || GenerateMoves(board, pos, open) == 0) {
+        }
+        TTClear(tt);
+        SearcherInit(searcher, board, &tt);
+        const Result one = Solve(searcher, pos, Limits{}, c.winLossOnly);
+        ASSERT_NE(one.value, kUnknown);
+        TTClear(tt);
+        const Result four = SolveParallel(team, 4, board, tt, pos, Limits{}, c.winLossOnly);
+        if (c.winLossOnly)
+            EXPECT_EQ(IsWin(four.value), IsWin(one.value)) << c.board << " seed " << c.seed;
+        else
+            EXPECT_EQ(four.value, one.value) << c.board << " seed " << c.seed;
+        EXPECT_EQ(four.best, one.best) << c.board << " seed " << c.seed;
+        EXPECT_EQ(four.bound, kUnknown);
+    }
+}
+
 TEST_F(EngineTest, NodeBudgetStopsTheSearchWithoutAValue) {
     ASSERT_TRUE(SetupCatalogueBoard(board, "6X10"));
     SearcherInit(searcher, board, &tt);
