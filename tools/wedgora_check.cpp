@@ -129,7 +129,13 @@ int main(int argc, char** argv) {
     const int failures = tessra::wcheck::CheckProof(proof, threads, &st, true, first, end, sample, log);
     if (log) std::fclose(log);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const char* outcome = proof.outcome == 1 ? "first player wins" : proof.outcome == -1 ? "second player wins" : "open";
+    char claim[64];
+    if (proof.goal != 1 && proof.outcome != 0)
+        std::snprintf(claim, sizeof claim, "the first player's value %s %d", proof.outcome == 1 ? ">=" : "<", proof.goal);
+    const char* outcome = proof.goal != 1 && proof.outcome != 0 ? claim
+                          : proof.outcome == 1                  ? "first player wins"
+                          : proof.outcome == -1                 ? "second player wins"
+                                                                : "open";
     if (st.positions < st.total)  // one part: the proof holds when every part does
         if (sample) std::printf("%s: a sample of %d positions of %d %s (%s), %.1f s\n", proof.board, st.positions,
                                 st.total, failures ? "FAIL" : "hold", outcome, s);

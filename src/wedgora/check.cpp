@@ -453,6 +453,9 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int fi
             if (image == p.start.occupied) syms[ns++] = s;
         }
         const int n = Moves(p.start, moves);
+        // with no first move the first player loses with every piece left
+        if (n == 0 && LossWith(__builtin_popcount(p.start.pool)) >= p.goal)
+            fail("the first player has no move, and that reaches the goal");
         for (int k = 0; k < n; ++k) {
             const int m = moves[k];
             int fact = -1;
