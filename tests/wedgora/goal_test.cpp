@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <utility>
 #include <string>
@@ -22,20 +23,33 @@ namespace {
 
 // The round's value for the player to move, from the rules: +(k+1) a win
 // with k pieces left, -(k+1) a loss with k left to the opponent.
+// Positions met again are looked up (the board is set up once per case).
+std::map<std::pair<uint64_t, int>, int> scores;
 int Score(const Position& pos) {
+    const auto at = scores.find({pos.occupied, pos.pool});
+    if (at != scores.end()) return at->second;
     const int left = __builtin_popcount(pos.pool);
     int best = -(left + 1);
     for (int i = 0; i < checkBoard.placementCount; ++i)
         if (Fits(pos, i)) best = std::max(best, -Score(Play(pos, i)));
+    scores[{pos.occupied, pos.pool}] = best;
     return best;
 }
 
+// Pieces at random, each in the first place it fits (row by row), so that
+// the board fills from the top and leaves room for a real game below.
 Position RandomPosition(int left, unsigned* seed) {
     Position pos;
     while (__builtin_popcount(pos.pool) > left) {
         std::vector<int> open;
-        for (int i = 0; i < checkBoard.placementCount; ++i)
-            if (Fits(pos, i)) open.push_back(i);
+        for (int p = 0; p < kPieces; ++p) {
+            if (!(pos.pool >> p & 1)) continue;
+            for (int i = checkBoard.pieceFirst[p]; i < checkBoard.pieceFirst[p + 1]; ++i)
+                if (Fits(pos, i)) {
+                    open.push_back(i);
+                    break;
+                }
+        }
         if (open.empty()) break;
         *seed = *seed * 1103515245u + 12345u;
         pos = Play(pos, open[(*seed >> 8) % open.size()]);
@@ -53,21 +67,27 @@ TEST(WedgoraGoal, BothSearchesReachWhatTheScoresSay) {
         int left;
         unsigned seed;
     };
-    const Case cases[] = {{"6X10", 4, 5},  {"6X10", 5, 17},    {"8X15", 4, 3},     {"8X15", 5, 8},
-                          {"3X20", 5, 11}, {"8X8-full", 4, 2}, {"8X8-full", 5, 6}, {"5X13", 5, 21},
-                          {"6X10", 6, 31}, {"8X8", 6, 4}};
+    const Case cases[] = {{"6X10", 6, 5},  {"6X10", 6, 17}, {"8X15", 6, 3},     {"8X15", 7, 8},
+                          {"3X20", 6, 11}, {"4X15", 7, 7},  {"8X8-full", 6, 2}, {"8X8-full", 6, 6},
+                          {"5X13", 6, 21}, {"8X8", 7, 4},   {"5X12", 7, 9}};
     std::vector<int> seen;
+    int asked = 0;
     for (const Case& c : cases) {
         ASSERT_TRUE(wcheck::SetUp(c.board));
+        scores.clear();
         const std::string n = c.board;
         const bool full = n.size() > 5 && n.substr(n.size() - 5) == "-full";
         ASSERT_TRUE(wsolve::SetUp(full ? "8X8" : c.board, full));
         unsigned seed = c.seed;
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0, tries = 0; k < 3 && tries < 200; ++tries) {
             const Position pos = RandomPosition(c.left, &seed);
             const int left = __builtin_popcount(pos.pool);
             const int truth = Score(pos);
+            // a round that goes on for a few moves more either way
+            if (left != c.left || truth < -(left - 1) || truth > left - 2) continue;
+            ++k;
             seen.push_back(truth);
+            ++asked;
             wsolve::Position same;
             for (uint64_t m = pos.occupied; m; m &= m - 1) {
                 const int i = __builtin_ctzll(m);
@@ -91,6 +111,7 @@ TEST(WedgoraGoal, BothSearchesReachWhatTheScoresSay) {
             }
         }
     }
+    EXPECT_GE(asked, 3 * int(std::size(cases)) - 2);
     // wins and losses, by more than one piece
     std::sort(seen.begin(), seen.end());
     EXPECT_LE(seen.front(), -3);
