@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "wedgora/check.h"
 #include "wedgora/proof.h"
@@ -16,28 +17,64 @@ using namespace tessra::wedgora::solver;
 
 namespace {
 
-// One book block per proof of an empty board.
+// Which of two proofs of one board the book plays: the winner's strongest.
+// A first player's win with the highest goal (the most pieces kept), else a
+// second player's refutations with the lowest (the first player held
+// lowest). A win below goal 1 (the loser's best line) and a refutation above
+// it (a bound of the winner's score) are no winner's line.
+bool Stronger(const Proof& p, const Proof& than) {
+    if (p.outcome == 1 && p.goal < 1) return false;
+    if (p.outcome == -1 && p.goal > 1) return false;
+    if (than.outcome == 0 || (than.outcome == 1 && than.goal < 1) || (than.outcome == -1 && than.goal > 1))
+        return true;
+    if (p.outcome != than.outcome) return false;  // the proofs disagree: the first stays
+    return p.outcome == 1 ? p.goal > than.goal : p.goal < than.goal;
+}
+
+// One book block per board of the proofs of an empty board, in the order
+// the boards first come, from the winner's strongest proof of it.
 int WriteBook(const char* out, int count, char** paths) {
-    FILE* f = std::fopen(out, "w");
-    if (!f) {
-        std::fprintf(stderr, "%s: cannot write\n", out);
-        return 2;
-    }
-    std::fprintf(f, "# Wedgora opening book: the proven lines of proofs/*.proof\n");
     static Proof proof;
     char err[256], a[32], b[32];
+    std::vector<int> chosen;  // a path per board
+    std::vector<Proof> best;
     for (int k = 0; k < count; ++k) {
         if (!ReadProof(paths[k], &proof, err, sizeof err)) {
             std::fprintf(stderr, "%s\n", err);
             return 2;
         }
         if (proof.outcome == 0 || proof.startPos.occupied != 0 || std::strchr(proof.board, '-')) continue;
+        size_t at = 0;
+        while (at < best.size() && std::strcmp(best[at].board, proof.board) != 0) ++at;
+        if (at == best.size()) {
+            if ((proof.outcome == 1 && proof.goal < 1) || (proof.outcome == -1 && proof.goal > 1)) continue;
+            best.push_back(proof);
+            chosen.push_back(k);
+        } else if (Stronger(proof, best[at])) {
+            best[at] = proof;
+            chosen[at] = k;
+        }
+    }
+    FILE* f = std::fopen(out, "w");
+    if (!f) {
+        std::fprintf(stderr, "%s: cannot write\n", out);
+        return 2;
+    }
+    std::fprintf(f, "# Wedgora opening book: the proven lines of proofs/*.proof\n");
+    for (size_t k = 0; k < chosen.size(); ++k) {
+        if (!ReadProof(paths[chosen[k]], &proof, err, sizeof err)) {  // sets its board up again
+            std::fprintf(stderr, "%s\n", err);
+            std::fclose(f);
+            return 2;
+        }
         std::fprintf(f, "board %s\nlayout ", proof.board);
         for (int i = 0; i < board.rows; ++i) {
             if (i) std::fputc('|', f);
             for (int j = 0; j < board.cols; ++j) std::fputc(board.cellIndex[i][j] < 0 ? '#' : '.', f);
         }
         std::fputc('\n', f);
+        // what the lines guarantee, where it is more than the outcome
+        if (proof.goal != 1) std::fprintf(f, "goal %d\n", proof.goal);
         if (proof.outcome == 1) {
             Name(proof.first, a, sizeof a);
             std::fprintf(f, "first %s\n", a);
@@ -92,7 +129,13 @@ int main(int argc, char** argv) {
     const int failures = tessra::wcheck::CheckProof(proof, threads, &st, true, first, end, sample, log);
     if (log) std::fclose(log);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const char* outcome = proof.outcome == 1 ? "first player wins" : proof.outcome == -1 ? "second player wins" : "open";
+    char claim[64];
+    if (proof.goal != 1 && proof.outcome != 0)
+        std::snprintf(claim, sizeof claim, "the first player's value %s %d", proof.outcome == 1 ? ">=" : "<", proof.goal);
+    const char* outcome = proof.goal != 1 && proof.outcome != 0 ? claim
+                          : proof.outcome == 1                  ? "first player wins"
+                          : proof.outcome == -1                 ? "second player wins"
+                                                                : "open";
     if (st.positions < st.total)  // one part: the proof holds when every part does
         if (sample) std::printf("%s: a sample of %d positions of %d %s (%s), %.1f s\n", proof.board, st.positions,
                                 st.total, failures ? "FAIL" : "hold", outcome, s);

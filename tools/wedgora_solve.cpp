@@ -51,6 +51,7 @@ struct Options {
     int speedCount = 9;
     int speedFrom = 1, speedTo = 2;  // pieces placed at random before the timing
     bool plain = true;
+    int goal = 1;  // the first player's value to reach (the engine's encoding)
 } opt;
 
 // ---- the schedule (guarded by mu) ----
@@ -299,7 +300,8 @@ int SearchReply(int m, int r, const std::atomic<bool>* stop, uint64_t* nodes) {
     st.stop = stop;
     for (int k = 0; k < n; ++k) {
         st.nodes = 0;
-        const bool childWins = Win(Play(afterR, list[k]), &st);
+        // the answer reaches the goal when the opponent, to move, is held below -goal + 1
+        const bool childWins = Win(Play(afterR, list[k]), &st, 1 - opt.goal);
         *nodes += st.nodes;
         if (st.aborted) return kStopped;
         if (!childWins) return list[k];
@@ -405,6 +407,7 @@ bool LoadCheckpoint() {
     if (!f) {  // a new run: the header first
         if (!(f = std::fopen(opt.checkpoint, "w"))) return false;
         std::fprintf(f, "board %s\nstart %s\n", boardName, opt.start);
+        if (opt.goal != 1) std::fprintf(f, "goal %d\n", opt.goal);
         return std::fclose(f) == 0;
     }
     std::fclose(f);
@@ -414,8 +417,9 @@ bool LoadCheckpoint() {
         std::fprintf(stderr, "%s\n", err);
         return false;
     }
-    if (std::strcmp(cp.board, boardName) != 0 || cp.startPos.occupied != start.occupied || cp.startPos.pool != start.pool) {
-        std::fprintf(stderr, "%s: a checkpoint of another board or position\n", opt.checkpoint);
+    if (std::strcmp(cp.board, boardName) != 0 || cp.startPos.occupied != start.occupied || cp.startPos.pool != start.pool ||
+        cp.goal != opt.goal) {
+        std::fprintf(stderr, "%s: a checkpoint of another board, position or goal\n", opt.checkpoint);
         return false;
     }
     for (size_t i = 0; i < cp.facts.size(); ++i) {
@@ -437,7 +441,7 @@ void PrintResult() {
     char m[32];
     if (result.outcome == 1) {
         Name(result.first, m, sizeof m);
-        std::printf("result: first player wins with %s\n", m);
+        std::printf("result: first player %s with %s\n", opt.goal == 1 ? "wins" : "reaches the goal", m);
         for (int i = 0; i < board.rows; ++i) {
             std::printf("  ");
             for (int j = 0; j < board.cols; ++j) {
@@ -450,7 +454,7 @@ void PrintResult() {
             std::printf("\n");
         }
     } else {
-        std::printf("result: second player wins\n");
+        std::printf(opt.goal == 1 ? "result: second player wins\n" : "result: the first player cannot reach the goal\n");
     }
 }
 
@@ -646,7 +650,10 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: tessra-wedgora-solve BOARD [--full] [--start 'l:R:r:c ...'] [--threads N]\n"
                  "         [--checkpoint FILE] [--proof FILE] [--table LOG2] [--every SECONDS]\n"
+                 "         [--goal VALUE]\n"
                  "         (--table: the shared table takes 2^LOG2 bytes; default 2^26)\n"
+                 "         (--goal: prove the first player's value at least VALUE, or below it;\n"
+                 "          +(k+1) wins with k pieces left, -(k+1) loses with k left; default 1)\n"
                  "       tessra-wedgora-solve BOARD --speed [COUNT]   (fast against plain search)\n"
                  "BOARD: 6X10 5X12 4X15 3X20 8X8 5X13 8X15; --full: the 8X8 without holes\n");
     return 2;
@@ -681,12 +688,20 @@ int main(int argc, char** argv) {
         else if (a == "--proof" && (v = value())) opt.proof = v;
         else if (a == "--table" && (v = value())) opt.tableLog = std::clamp(std::atoi(v), 10, 32);
         else if (a == "--every" && (v = value())) opt.every = std::atof(v);
+        else if (a == "--goal" && (v = value())) opt.goal = std::atoi(v);
         else if (a[0] != '-' && !opt.board) opt.board = argv[i];
         else return Usage();
     }
     if (!opt.board || !SetUp(opt.board, opt.full)) return Usage();
     if (!ParseLine(opt.start, &start)) {
         std::fprintf(stderr, "not a position on %s: %s\n", boardName, opt.start);
+        return 2;
+    }
+    // A reply that leaves no answer must refute, and the goal must be one
+    // some first move can reach: else the proof's form cannot say it.
+    if (opt.goal <= -Left(start) + 1 || opt.goal > Left(start)) {
+        std::fprintf(stderr, "--goal %d: outside %d to %d for %d pieces left\n", opt.goal, -Left(start) + 2,
+                     Left(start), Left(start));
         return 2;
     }
     if (opt.speed) {
@@ -714,6 +729,7 @@ int main(int argc, char** argv) {
     std::snprintf(result.board, sizeof result.board, "%s", boardName);
     std::snprintf(result.start, sizeof result.start, "%s", opt.start);
     result.startPos = start;
+    result.goal = opt.goal;
     RootMoves();
     givenRefuted.assign(roots.size(), 0);
     refutationOf.assign(roots.size(), -1);

@@ -4,12 +4,15 @@
 //
 //   board 6X10
 //   layout ..........|..........|...       (free '.', hole '#', row by row)
+//   goal 4             (where the board's score is known) what the lines keep
 //   first M            the first player wins with M ...
 //   reply R A          ... and answers R with A
 //   refute M R         (second-player boards) the first move M loses to R
 //
 // Moves in the placement stack's form "letter:Rot:row:column". A position
-// is looked up up to the board's symmetries.
+// is looked up up to the board's symmetries. The goal is the proof's (see
+// proof.h): with it the lines keep the winner's perfect-play score, not
+// only the win; the look-up does not need it.
 #pragma once
 
 namespace tessra::wedgora::solver {

@@ -127,8 +127,9 @@ bool Shape(int rows, int cols, const bool hole[8][20]) {
 
 // ---- the table of settled positions ----
 //
-// A slot holds one position whole: `a` its covered cells, `b` its pool, its
-// value, its pieces left and a write count. A writer takes the slot by
+// A slot holds one position whole: `a` its covered cells, `b` its pool, the
+// goal asked, whether it is reached, its pieces left and a write count; an
+// answer for one goal is never taken for another's. A writer takes the slot by
 // setting its lock bit (or gives up: an entry lost costs only time), then
 // writes and bumps the count; a reader accepts a slot only when it saw the
 // same unlocked `b` before and after reading `a` (a sequence lock). So a hit
@@ -141,7 +142,9 @@ Slot* slots = nullptr;
 uint64_t bucketMask = 0;
 constexpr int kWays = 4;
 constexpr uint64_t kUsed = 1 << 12, kWin = 1 << 13, kLock = 1 << 20;
-constexpr int kLeftShift = 16, kCountShift = 24;
+constexpr int kLeftShift = 16, kGoalShift = 24, kCountShift = 29;
+constexpr uint64_t kGoalBits = uint64_t{31} << kGoalShift;
+uint64_t GoalBits(int goal) { return uint64_t(goal + 16) << kGoalShift; }
 constexpr int kTableFrom = 3;  // fewer pieces left: searching beats looking up
 
 Slot* Bucket(uint64_t occ, int pool) {
@@ -151,11 +154,11 @@ Slot* Bucket(uint64_t occ, int pool) {
     return slots + ((h ^ (h >> 32)) & bucketMask) * kWays;
 }
 
-int Probe(uint64_t occ, int pool) {
+int Probe(uint64_t occ, int pool, int goal) {
     Slot* s = Bucket(occ, pool);
     for (int w = 0; w < kWays; ++w) {
         const uint64_t b1 = s[w].b.load(std::memory_order_acquire);
-        if ((b1 & (0xfff | kUsed | kLock)) != (uint64_t(pool) | kUsed)) continue;
+        if ((b1 & (0xfff | kUsed | kLock | kGoalBits)) != (uint64_t(pool) | kUsed | GoalBits(goal))) continue;
         const uint64_t a = s[w].a.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         if (s[w].b.load(std::memory_order_relaxed) == b1 && a == occ) return (b1 & kWin) ? 1 : 0;
@@ -163,7 +166,7 @@ int Probe(uint64_t occ, int pool) {
     return -1;
 }
 
-void Store(uint64_t occ, int pool, int left, bool win) {
+void Store(uint64_t occ, int pool, int left, int goal, bool win) {
     Slot* s = Bucket(occ, pool);
     int victim = 0, low = 99;
     for (int w = 0; w < kWays; ++w) {
@@ -176,7 +179,8 @@ void Store(uint64_t occ, int pool, int left, bool win) {
     std::atomic_thread_fence(std::memory_order_release);
     s[victim].a.store(occ, std::memory_order_relaxed);
     const uint64_t count = (b0 >> kCountShift) + 1;
-    s[victim].b.store(uint64_t(pool) | kUsed | (win ? kWin : 0) | uint64_t(left) << kLeftShift | count << kCountShift,
+    s[victim].b.store(uint64_t(pool) | kUsed | (win ? kWin : 0) | uint64_t(left) << kLeftShift | GoalBits(goal) |
+                          count << kCountShift,
                       std::memory_order_release);
 }
 
@@ -192,17 +196,27 @@ struct Lists {
 constexpr int kOrderFrom = 6;
 thread_local std::unique_ptr<Lists> lists;
 
+// Values as the proof's goal counts them, from the mover's side: a win with
+// k pieces left is k + 1, a loss with k left to the opponent -(k + 1).
+int WinWith(int k) { return k + 1; }
+int LossWith(int k) { return -(k + 1); }
+
+// Whether the mover reaches `goal` (never 0: 1 stands for it). The mover
+// reaches it by a move after which the opponent does not reach 1 - goal.
 bool Search(const uint64_t* pmask, const uint8_t* ppiece, int parentCount, uint64_t occ, int pool, int left,
-            uint64_t* nodes) {
+            int goal, uint64_t* nodes) {
     ++*nodes;
-    if (!pool) return false;  // the last piece is placed: the mover has lost
-    if (left == 1) {          // one piece: the mover wins by placing it
+    if (!pool) return LossWith(0) >= goal;  // the last piece is placed: the mover has lost
+    if (left == 1) {                        // one piece: the mover wins by placing it
         for (int i = 0; i < parentCount; ++i)
-            if ((pool >> ppiece[i] & 1) && !(occ & pmask[i])) return true;
-        return false;
+            if ((pool >> ppiece[i] & 1) && !(occ & pmask[i])) return WinWith(0) >= goal;
+        return LossWith(1) >= goal;
     }
+    // a win leaves at most left - 1 pieces, a loss at most left
+    if (goal > WinWith(left - 1)) return false;
+    if (goal <= LossWith(left)) return true;
     if (left >= kTableFrom) {
-        const int v = Probe(occ, pool);
+        const int v = Probe(occ, pool, goal);
         if (v >= 0) return v;
     }
     uint64_t* mask = lists->mask[left];
@@ -213,7 +227,10 @@ bool Search(const uint64_t* pmask, const uint8_t* ppiece, int parentCount, uint6
         piece[n] = ppiece[i];
         n += (pool >> ppiece[i] & 1) & !(occ & pmask[i]);
     }
-    // A move that leaves the opponent no move wins at once: looked for first.
+    if (n == 0) return false;  // a loss with all left: below the goal (above)
+    if (goal <= LossWith(left - 2)) return true;  // with a move, a loss leaves at most left - 2
+    // A move that leaves the opponent no move wins at once with the most
+    // pieces left (above, the goal is at most that): looked for first.
     bool win = false;
     for (int i = 0; i < n && !win; ++i) {
         const uint64_t after = occ | mask[i];
@@ -221,9 +238,13 @@ bool Search(const uint64_t* pmask, const uint8_t* ppiece, int parentCount, uint6
         for (int j = 0; j < n && !reply; ++j) reply = piece[j] != piece[i] && !(after & mask[j]);
         win = !reply;
     }
+    // Without one, the opponent places a piece too: a win leaves at most
+    // left - 3 pieces.
+    if (!win && goal > WinWith(left - 3)) return false;
+    const int theirs = goal == 1 ? 1 : 1 - goal;
     if (left < kOrderFrom) {
         for (int i = 0; i < n && !win; ++i)
-            win = !Search(mask, piece, n, occ | mask[i], pool & ~(1 << piece[i]), left - 1, nodes);
+            win = !Search(mask, piece, n, occ | mask[i], pool & ~(1 << piece[i]), left - 1, theirs, nodes);
     } else if (!win) {
         uint32_t* order = lists->order[left];
         for (int i = 0; i < n; ++i) {
@@ -234,10 +255,10 @@ bool Search(const uint64_t* pmask, const uint8_t* ppiece, int parentCount, uint6
         std::sort(order, order + n);
         for (int k = 0; k < n && !win; ++k) {
             const int i = int(order[k] & 0xfff);
-            win = !Search(mask, piece, n, occ | mask[i], pool & ~(1 << piece[i]), left - 1, nodes);
+            win = !Search(mask, piece, n, occ | mask[i], pool & ~(1 << piece[i]), left - 1, theirs, nodes);
         }
     }
-    if (left >= kTableFrom) Store(occ, pool, left, win);
+    if (left >= kTableFrom) Store(occ, pool, left, goal, win);
     return win;
 }
 
@@ -308,6 +329,7 @@ int Parse(const char* text) {
 bool ReadProof(const char* path, Proof* p, char* err, int errSize) {
     p->board[0] = 0;
     p->start = Position{};
+    p->goal = 1;
     p->outcome = 0;
     p->first = -1;
     p->facts.clear();
@@ -326,6 +348,10 @@ bool ReadProof(const char* path, Proof* p, char* err, int errSize) {
                 if (ok) pos = Play(pos, m);
             }
             p->start = pos;
+        } else if (!std::strcmp(word, "goal")) {
+            int used = 0;
+            ok = std::sscanf(rest, " %d%n", &p->goal, &used) == 1 && AtEnd(rest + used) && p->goal >= -13 &&
+                 p->goal <= 13;
         } else if (!std::strcmp(word, "win")) {
             p->first = ReadMove(&rest);
             ok = p->first >= 0 && AtEnd(rest);
@@ -358,7 +384,9 @@ void TableSize(int log2Bytes) {
     bucketMask = entries / kWays - 1;
 }
 
-bool PlainWin(const Position& pos, uint64_t* nodes) {
+bool PlainWin(const Position& pos, uint64_t* nodes) { return PlainReaches(pos, 1, nodes); }
+
+bool PlainReaches(const Position& pos, int goal, uint64_t* nodes) {
     if (!slots) TableSize(20);
     if (!lists) lists = std::make_unique<Lists>();
     // the root's moves are filtered from every placement
@@ -366,11 +394,17 @@ bool PlainWin(const Position& pos, uint64_t* nodes) {
     static thread_local uint8_t piece[kMaxPlacements];
     for (int i = 0; i < checkBoard.placementCount; ++i)
         mask[i] = checkBoard.placements[i].mask, piece[i] = uint8_t(checkBoard.placements[i].piece);
-    return Search(mask, piece, checkBoard.placementCount, pos.occupied, pos.pool, __builtin_popcount(pos.pool), nodes);
+    return Search(mask, piece, checkBoard.placementCount, pos.occupied, pos.pool, __builtin_popcount(pos.pool),
+                  goal == 0 ? 1 : goal, nodes);
 }
 
 int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int first, int end, int sample, FILE* log) {
-    // Leaves: positions that the plain search must find lost for the mover.
+    // Leaves: positions where the plain search must find that the mover
+    // does not reach `leafGoal`. After an answer the opponent is to move and
+    // the first player's value is minus theirs, so it reaches the goal when
+    // theirs stays below 1 - goal; after a refutation the first player is to
+    // move and must stay below the goal.
+    const int leafGoal = p.outcome == 1 ? 1 - p.goal : p.goal;
     std::vector<Position> leaves;
     std::vector<std::string> what;
     int failures = 0;
@@ -419,6 +453,9 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int fi
             if (image == p.start.occupied) syms[ns++] = s;
         }
         const int n = Moves(p.start, moves);
+        // with no first move the first player loses with every piece left
+        if (n == 0 && LossWith(__builtin_popcount(p.start.pool)) >= p.goal)
+            fail("the first player has no move, and that reaches the goal");
         for (int k = 0; k < n; ++k) {
             const int m = moves[k];
             int fact = -1;
@@ -468,7 +505,7 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int fi
         for (int k; (k = next.fetch_add(1)) < count;) {
             uint64_t nd = 0;
             const auto t1 = std::chrono::steady_clock::now();
-            lost[picked[k]] = !PlainWin(leaves[picked[k]], &nd);
+            lost[picked[k]] = !PlainReaches(leaves[picked[k]], leafGoal, &nd);
             nodes += nd;
             ++done;
             const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -488,7 +525,12 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int fi
     for (std::thread& t : pool) t.join();
     for (size_t k = 0; k < leaves.size(); ++k) {
         if (lost[k]) continue;
-        std::snprintf(line, sizeof line, "after %s the opponent still wins", what[k].c_str());
+        if (p.goal == 1) std::snprintf(line, sizeof line, "after %s the opponent still wins", what[k].c_str());
+        else if (p.outcome == 1)
+            std::snprintf(line, sizeof line, "after %s the opponent still holds the first player below %d",
+                          what[k].c_str(), p.goal);
+        else
+            std::snprintf(line, sizeof line, "after %s the first player still reaches %d", what[k].c_str(), p.goal);
         fail(line);
     }
     st->nodes = nodes;

@@ -65,6 +65,10 @@ struct Fact {
 struct Proof {
     char board[16];
     Position start;
+    // The first player's value that "win" reaches and "loss" does not:
+    // +(k+1) wins with k pieces left, -(k+1) loses with k left to the
+    // opponent (1: wins at all).
+    int goal = 1;
     int outcome;  // 1 win, -1 loss, 0 open
     int first;
     std::vector<Fact> facts;
@@ -79,6 +83,9 @@ bool ReadProof(const char* path, Proof* p, char* err, int errSize);
 // many threads.
 void TableSize(int log2Bytes);
 bool PlainWin(const Position& pos, uint64_t* nodes);
+// The same search asked whether the player to move reaches `goal`, a value
+// as above (0 means the same as 1: no value is 0). PlainWin is goal 1.
+bool PlainReaches(const Position& pos, int goal, uint64_t* nodes);
 
 struct CheckStats {
     uint64_t nodes = 0;

@@ -740,7 +740,8 @@ int Pass(Team& team, const Position& pos, int alpha, int beta, int* bestMove) {
     return team.foundValue.load();
 }
 
-Result SolveTeam(Searcher* const* ss, int count, const Position& pos, const Limits& limits, bool winLossOnly) {
+Result SolveTeam(Searcher* const* ss, int count, const Position& pos, const Limits& limits, bool winLossOnly,
+                 int goal = 1) {
     Team team;
     team.s = ss;
     team.count = count;
@@ -788,7 +789,9 @@ Result SolveTeam(Searcher* const* ss, int count, const Position& pos, const Limi
     // null window, far cheaper than one search with the whole range, and
     // scores sit near zero, where the steps begin.
     int move = s.list[0][s.order[0][0]];
-    int v = Pass(team, pos, -1, 1, &move);
+    // No value is 0, so the window below 1 is (-1, 1).
+    if (goal == 0) goal = 1;
+    int v = Pass(team, pos, goal == 1 ? -1 : goal - 1, goal, &move);
     if (v == kUnknown || winLossOnly) return finish(v, move);
     if (IsWin(v)) {
         int t = EncodeWin(0);  // proven: value >= t
@@ -826,6 +829,11 @@ Result SolveTeam(Searcher* const* ss, int count, const Position& pos, const Limi
 Result Solve(Searcher& s, const Position& pos, const Limits& limits, bool winLossOnly) {
     Searcher* one[1] = {&s};
     return SolveTeam(one, 1, pos, limits, winLossOnly);
+}
+
+Result SolveGoal(Searcher& s, const Position& pos, const Limits& limits, int goal) {
+    Searcher* one[1] = {&s};
+    return SolveTeam(one, 1, pos, limits, true, goal);
 }
 
 Result SolveParallel(Searcher* const* searchers, int count, const Board& b, TT& tt, const Position& pos,

@@ -188,6 +188,11 @@ void SearcherInit(Searcher& s, const Board& b, TT* tt);
 // symmetries reduce the root's moves.
 Result Solve(Searcher& s, const Position& pos, const Limits& limits, bool winLossOnly = false);
 
+// Whether the value of `pos` reaches `goal` (encoded; 0 counts as 1, since
+// no value is 0): the value returned is at least goal, with a move that
+// achieves it, or below goal, and exact only as far as that.
+Result SolveGoal(Searcher& s, const Position& pos, const Limits& limits, int goal);
+
 // Value of every root move (kUnknown where the budget ran out), in the
 // order of `moves`. Returns the number of moves.
 int SolveMoves(Searcher& s, const Position& pos, const Limits& limits, std::uint16_t* moves,

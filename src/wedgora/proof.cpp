@@ -77,6 +77,7 @@ void FactLine(const Fact& f, char* out, int size) {
 bool ReadProof(const char* path, Proof* p, char* err, int errSize) {
     p->board[0] = p->start[0] = 0;
     p->startPos = Position{};
+    p->goal = 1;
     p->outcome = 0;
     p->first = -1;
     p->facts.clear();
@@ -99,6 +100,10 @@ bool ReadProof(const char* path, Proof* p, char* err, int errSize) {
             while (*rest == ' ') ++rest;
             std::snprintf(p->start, sizeof p->start, "%s", rest);
             ok = ParseLine(rest, &p->startPos);
+        } else if (std::strcmp(word, "goal") == 0) {
+            char tail[8];
+            ok = std::sscanf(rest, " %d %7s", &p->goal, tail) == 1 && p->goal >= -wedgora::kValueMax &&
+                 p->goal <= wedgora::kValueMax;
         } else if (std::strcmp(word, "win") == 0) {
             ok = ReadMoves(rest, mv, 1);
             p->outcome = 1, p->first = mv[0];
@@ -121,6 +126,7 @@ bool WriteProof(const char* path, const Proof& p) {
     FILE* f = std::fopen(path, "w");
     if (!f) return false;
     std::fprintf(f, "board %s\nstart %s\n", p.board, p.start);
+    if (p.goal != 1) std::fprintf(f, "goal %d\n", p.goal);
     char line[128];
     if (p.outcome == 1) {
         Name(p.first, line, sizeof line);
@@ -155,6 +161,7 @@ int CheckProof(const Proof& p, int threads, CheckStats* st, bool verbose, int fi
     static wcheck::Proof q;
     std::snprintf(q.board, sizeof q.board, "%s", p.board);
     q.start = OnCheckBoard(p.startPos);
+    q.goal = p.goal;
     q.outcome = p.outcome;
     q.first = OnCheckBoard(p.first);
     q.facts.clear();

@@ -4,10 +4,16 @@
 //
 //   board 6X10                 (8X8-full: the 8X8 without holes)
 //   start a:1:2:3 ...          (the pieces already placed; may be empty)
+//   goal 4                     (what "win" means; without the line 1, see below)
 //   win M                      the player to move wins by M ...
 //   answer M R A               ... and answers the reply R with A
 //   loss                       every first move loses ...
 //   refuted M R                ... M to the reply R (M up to the board's symmetries)
+//
+// The goal is a value of the player to move in the engine's encoding
+// (+(k+1): wins with k pieces left, -(k+1): loses, k left to the opponent):
+// "win" proves the value at least the goal, "loss" proves it below. Goal 1
+// is winning at all.
 //
 // A checkpoint is the same file written as facts settle, without the
 // closing win or loss line.
@@ -29,6 +35,7 @@ struct Proof {
     char board[16];
     char start[256];
     Position startPos;
+    int goal = 1;
     int outcome;  // 1 win, -1 loss, 0 open (a checkpoint)
     int first;    // the winning first move when outcome = 1
     std::vector<Fact> facts;  // a checkpoint of a long run holds many

@@ -89,7 +89,7 @@ void TableSize(int log2Bytes) {
     tableLog = log2Bytes;
 }
 
-bool Win(const Position& pos, SearchStats* st) {
+bool Win(const Position& pos, SearchStats* st, int goal) {
     if (!table.entries) TableSize(24);
     if (!searcher) searcher = std::make_unique<wedgora::Searcher>();
     if (searcherBoard != &theBoard || searcher->tt != &table) {
@@ -98,10 +98,11 @@ bool Win(const Position& pos, SearchStats* st) {
     }
     wedgora::Limits limits;
     limits.stop = st->stop;
-    const wedgora::Result r = wedgora::Solve(*searcher, pos, limits, true);
+    const wedgora::Result r = goal == 1 ? wedgora::Solve(*searcher, pos, limits, true)
+                                        : wedgora::SolveGoal(*searcher, pos, limits, goal);
     st->nodes = uint64_t(r.nodes);
     st->aborted = r.value == wedgora::kUnknown;
-    return !st->aborted && wedgora::IsWin(r.value);
+    return !st->aborted && r.value >= (goal == 0 ? 1 : goal);
 }
 
 }  // namespace tessra::wedgora::solver

@@ -54,6 +54,8 @@ struct SearchStats {
     bool aborted = false;                   // stopped: the answer means nothing
     const std::atomic<bool>* stop = nullptr;
 };
-bool Win(const Position& pos, SearchStats* st);
+// Whether the player to move reaches `goal`, a value in the engine's
+// encoding (1, the default: wins at all).
+bool Win(const Position& pos, SearchStats* st, int goal = 1);
 
 }  // namespace tessra::wedgora::solver

@@ -24,6 +24,7 @@ struct BookBlock {
     std::string board;
     std::string first;
     std::set<std::string> lines;  // "reply R A" / "refute M R"
+    std::string goal = "1";       // the lines of a score proof name its goal
 };
 
 std::vector<BookBlock> ReadBook() {
@@ -40,6 +41,8 @@ std::vector<BookBlock> ReadBook() {
             continue;
         } else if (w == "first") {
             out.back().first = a;
+        } else if (w == "goal") {
+            out.back().goal = a;
         } else if (w == "reply" || w == "refute") {
             out.back().lines.insert(w + " " + a + " " + b);
         }
@@ -53,8 +56,11 @@ TEST(WedgoraBook, EveryLineIsInItsProof) {
     static Proof proof;
     char err[256], a[32], b[32];
     for (const BookBlock& block : book) {
-        ASSERT_TRUE(ReadProof((std::string(TESSRA_SOURCE_DIR) + "/proofs/" + block.board + ".proof").c_str(), &proof, err, sizeof err)) << err;
+        const std::string path = block.goal == "1" ? "/proofs/" + block.board + ".proof"
+                                                   : "/proofs/score/" + block.board + ".goal" + block.goal + ".proof";
+        ASSERT_TRUE(ReadProof((std::string(TESSRA_SOURCE_DIR) + path).c_str(), &proof, err, sizeof err)) << err;
         EXPECT_EQ(proof.startPos.occupied, 0u) << block.board;
+        EXPECT_EQ(std::to_string(proof.goal), block.goal) << block.board;
         std::set<std::string> proven;
         for (const Fact& x : proof.facts) {
             if (proof.outcome == 1 && x.kind == 'a' && x.m == proof.first) {
