@@ -19,7 +19,8 @@ set(ALLOWED_shell platform model screen wedgora ${PLAY})
 
 # The files of the engine's library (tessra_wedgora_engine and the shape
 # table it links, tessra_pieces): they include each other and nothing else.
-set(ENGINE_FILES src/wedgora/engine.h src/wedgora/engine.cpp src/model/pieces.h src/model/pieces.cpp)
+set(ENGINE_FILES src/wedgora/engine.h src/wedgora/engine.cpp src/wedgora/threads.h src/wedgora/threads.cpp
+  src/model/pieces.h src/model/pieces.cpp)
 
 # Edges that break the stack for now, as "file>header" (none at present).
 set(EXCEPTIONS)

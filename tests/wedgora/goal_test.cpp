@@ -77,7 +77,7 @@ TEST(WedgoraGoal, BothSearchesReachWhatTheScoresSay) {
         scores.clear();
         const std::string n = c.board;
         const bool full = n.size() > 5 && n.substr(n.size() - 5) == "-full";
-        ASSERT_TRUE(wsolve::SetUp(full ? "8X8" : c.board, full));
+        ASSERT_TRUE(wedgora::solver::SetUp(full ? "8X8" : c.board, full));
         unsigned seed = c.seed;
         for (int k = 0, tries = 0; k < 3 && tries < 200; ++tries) {
             const Position pos = RandomPosition(c.left, &seed);
@@ -88,10 +88,10 @@ TEST(WedgoraGoal, BothSearchesReachWhatTheScoresSay) {
             ++k;
             seen.push_back(truth);
             ++asked;
-            wsolve::Position same;
+            wedgora::solver::Position same;
             for (uint64_t m = pos.occupied; m; m &= m - 1) {
                 const int i = __builtin_ctzll(m);
-                same.occupied |= uint64_t{1} << wsolve::board.cellIndex[checkBoard.cellRow[i]][checkBoard.cellCol[i]];
+                same.occupied |= uint64_t{1} << wedgora::solver::board.cellIndex[checkBoard.cellRow[i]][checkBoard.cellCol[i]];
             }
             same.pool = static_cast<uint16_t>(pos.pool);
             for (int log2 : {10, 22}) {
@@ -104,10 +104,10 @@ TEST(WedgoraGoal, BothSearchesReachWhatTheScoresSay) {
                             << c.board << " value " << truth << " goal " << g << " table 2^" << log2;
                     }
             }
-            wsolve::TableSize(12);
+            wedgora::solver::TableSize(12);
             for (int goal = -left - 2; goal <= left + 2; ++goal) {
-                wsolve::SearchStats st;
-                EXPECT_EQ(wsolve::Win(same, &st, goal), truth >= goal) << c.board << " value " << truth << " goal " << goal;
+                wedgora::solver::SearchStats st;
+                EXPECT_EQ(wedgora::solver::Win(same, &st, goal), truth >= goal) << c.board << " value " << truth << " goal " << goal;
             }
         }
     }
@@ -175,18 +175,18 @@ TEST(WedgoraGoal, GoalLinesOutOfRangeOrMalformedAreRefused) {
     for (const char* text : bad) {
         std::ofstream(path) << text;
         static Proof proof;
-        static wsolve::Proof solverProof;
+        static wedgora::solver::Proof solverProof;
         char err[256];
         EXPECT_FALSE(ReadProof(path.c_str(), &proof, err, sizeof err)) << text;
-        EXPECT_FALSE(wsolve::ReadProof(path.c_str(), &solverProof, err, sizeof err)) << text;
+        EXPECT_FALSE(wedgora::solver::ReadProof(path.c_str(), &solverProof, err, sizeof err)) << text;
     }
     std::ofstream(path) << "board 6X10\nstart\ngoal -3\nloss\n";
     static Proof proof;
     char err[256];
     ASSERT_TRUE(ReadProof(path.c_str(), &proof, err, sizeof err)) << err;
     EXPECT_EQ(proof.goal, -3);
-    static wsolve::Proof solverProof;
-    ASSERT_TRUE(wsolve::ReadProof(path.c_str(), &solverProof, err, sizeof err)) << err;
+    static wedgora::solver::Proof solverProof;
+    ASSERT_TRUE(wedgora::solver::ReadProof(path.c_str(), &solverProof, err, sizeof err)) << err;
     EXPECT_EQ(solverProof.goal, -3);
 }
 
