@@ -459,27 +459,14 @@ struct SearchCore {
         if (alpha >= EncodeWin(p - 3)) return *v = EncodeWin(p - 3), true;
         beta = std::min(beta, EncodeWin(p - 3));
 
-        SearchFrame& f = s.frame[ply];
-        f.occ = occ;
-        f.pool = pool;
-        f.alpha = alpha;
-        f.beta = beta;
-        f.alpha0 = alpha;
-        f.lo = lo;
-        f.hi = hi;
-        f.useTT = useTT;
-        f.nodes0 = s.nodes;
-        f.count = Order(ply, ttBest, p, s.order[ply]);
-        f.best = -1000;
-        f.bestMove = kNoMove;
         // With several threads on one search, a move another thread is
         // searching waits for a second round, by when the table may hold
         // its value; alone, one round in the plain order.
-        f.split = s.split && p >= kSplitPool;
-        f.waiting = 0;
-        f.round = 0;
-        f.next = 0;
-        f.key = 0;
+        const int count = Order(ply, ttBest, p, s.order[ply]);
+        s.frame[ply] = SearchFrame{.occ = occ, .key = 0, .nodes0 = s.nodes, .pool = pool, .move = kNoMove,
+                                   .alpha = alpha, .beta = beta, .alpha0 = alpha, .lo = lo, .hi = hi,
+                                   .best = -1000, .bestMove = kNoMove, .count = count, .waiting = 0,
+                                   .round = 0, .next = 0, .useTT = useTT, .split = s.split && p >= kSplitPool};
         return false;
     }
 
