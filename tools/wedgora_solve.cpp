@@ -580,7 +580,7 @@ void RemoteWorker() {
         bool w = false;
         std::atomic<bool> done{false};
         std::thread search([&] {
-            w = Win(pos, &st);
+            w = Win(pos, &st, 1 - opt.goal);  // as Worker asks it
             done = true;
         });
         while (!done) {
