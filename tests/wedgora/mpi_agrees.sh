@@ -18,4 +18,12 @@ for start in 'b:1:0:0 l:1:2:3 g:2:3:8' 'c:3:5:5 l:1:1:4 e:1:1:1 t:4:4:5 i:4:3:0'
   cmp "$dir/one$n" "$dir/mpi$n"
   "$check" "$dir/mpi$n" >/dev/null
 done
-echo "mpirun -n 2 agrees on $n positions"
+# A score's goals: the other rank must ask the goal's question too.
+start='b:1:0:0 l:1:2:3 g:2:3:8'
+"$solve" 6X10 --start "$start" --goal 5 --threads 2 --table 20 --proof "$dir/one-goal5" >/dev/null
+"$mpirun" -n 2 --oversubscribe "$mpi" 6X10 --start "$start" --goal 5 --threads 1 --table 20 --proof "$dir/mpi-goal5" >/dev/null
+cmp "$dir/one-goal5" "$dir/mpi-goal5"
+"$mpirun" -n 2 --oversubscribe "$mpi" 6X10 --start "$start" --goal 6 --threads 1 --table 20 --proof "$dir/mpi-goal6" >/dev/null
+grep -q '^loss' "$dir/mpi-goal6"
+"$check" "$dir/mpi-goal6" >/dev/null
+echo "mpirun -n 2 agrees on $n positions and on a score's two goals"
