@@ -14,13 +14,13 @@
 
 #include "manual/holes.h"
 #include "model/grid.h"
-#include "paint/paint.h"
-#include "solver/placement.h"
-#include "platform/backend.h"
 #include "model/settings.h"
-#include "solver/display.h"
-#include "solver/search.h"
+#include "paint/paint.h"
+#include "platform/backend.h"
 #include "review_bench.h"
+#include "solver/display.h"
+#include "solver/placement.h"
+#include "solver/search.h"
 #include "wedgora_bench.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "games/games.h"
 #include "games/rugged.h"
 #include "games/survival.h"
+#include "model/settings.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
-#include "model/settings.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "model/pieces.h"
-#include "platform/backend.h"
 #include "model/settings.h"
+#include "platform/backend.h"
 #include "solutions/record.h"
 #include "solutions/solfile.h"
 

@@ -2,13 +2,14 @@
 // tessra-solgen [DIR] [BOARD...]: writes the shipped solutions files
 // (6X10.SOL 5X12.SOL 4X15.SOL 3X20.SOL, or the boards named, e.g. 5X12)
 // into DIR (default "."), found by the game's own search.
+#include "solgen.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
-#include "solgen.h"
 
 namespace {
 

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "solgen.h"
-
 #include <cstring>
 #include <set>
 
@@ -9,6 +7,7 @@
 #include "model/pieces.h"
 #include "model/settings.h"
 #include "shell/catalogue.h"
+#include "solgen.h"
 #include "solver/placement.h"
 #include "solver/search.h"
 

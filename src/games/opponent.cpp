@@ -3,26 +3,25 @@
 // visible steps, the hint and the missed winning move at the end of a round.
 #include "games/opponent.h"
 
-#include "games/keys.h"
-
 #include <cstdio>
 #include <cstring>
 
-#include "model/state_table.h"
 #include "games/games.h"
+#include "games/keys.h"
 #include "games/survival.h"
 #include "games/twoplayer.h"
 #include "manual/holes.h"
 #include "manual/manual.h"
+#include "model/boards.h"
 #include "model/grid.h"
-#include "paint/paint.h"
 #include "model/pieces.h"
 #include "model/settings.h"
+#include "model/state_table.h"
+#include "paint/paint.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
-#include "model/boards.h"
 #include "text/editor.h"
 #include "text/messages.h"
 #include "wedgora/engine.h"

@@ -11,9 +11,9 @@
 
 #include "games/roundlog.h"
 #include "games/verdicts.h"
-#include "paint/paint.h"
 #include "model/pieces.h"
 #include "model/settings.h"
+#include "paint/paint.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"

@@ -14,15 +14,15 @@
 
 #include "games/games.h"
 #include "games/survival.h"
+#include "manual/manual.h"
+#include "model/settings.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
 #include "platform/shared_files.h"
 #include "screen/layout.h"
-#include "model/settings.h"
 #include "solver/strip.h"
-#include "manual/manual.h"
 #include "text/messages.h"
 
 namespace tessra {

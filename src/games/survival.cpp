@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/state_table.h"
 #include "games/games.h"
 #include "games/rugged.h"
 #include "manual/manual.h"
 #include "model/grid.h"
 #include "model/pieces.h"
+#include "model/settings.h"
+#include "model/state_table.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "screen/layout.h"
-#include "model/settings.h"
 #include "screen/tones.h"
 #include "solver/strip.h"
 #include "text/editor.h"

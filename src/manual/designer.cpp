@@ -7,11 +7,11 @@
 
 #include "manual/holes.h"
 #include "model/grid.h"
+#include "model/settings.h"
 #include "paint/paint.h"
 #include "platform/console.h"
 #include "platform/key_wait.h"
 #include "platform/keys.h"
-#include "model/settings.h"
 #include "text/messages.h"
 
 namespace tessra {

@@ -5,18 +5,18 @@
 
 #include <algorithm>
 
-#include "model/state_table.h"
 #include "games/games.h"
 #include "games/survival.h"
 #include "games/twoplayer.h"
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "model/pieces.h"
-#include "solver/placement.h"
+#include "model/settings.h"
+#include "model/state_table.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
-#include "model/settings.h"
 #include "screen/tones.h"
+#include "solver/placement.h"
 #include "solver/search.h"
 #include "solver/strip.h"
 #include "text/messages.h"

@@ -2,13 +2,13 @@
 // Taking pieces off the board: the last one placed, or any one by its key.
 #include "manual/removal.h"
 
-#include "model/state_table.h"
 #include "games/games.h"
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "model/grid.h"
 #include "model/pieces.h"
 #include "model/settings.h"
+#include "model/state_table.h"
 #include "screen/tones.h"
 #include "solver/strip.h"
 #include "text/messages.h"

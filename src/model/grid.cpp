@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "model/state_table.h"
 #include "model/pieces.h"
 #include "model/settings.h"
+#include "model/state_table.h"
 
 #if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
 #define TESSRA_CHECK_STAMPS 1

@@ -3,16 +3,16 @@
 // code and a few display states.
 #include "paint/paint.h"
 
-#include "model/state_table.h"
 #include "games/games.h"
 #include "manual/manual.h"
 #include "model/grid.h"
 #include "model/pieces.h"
+#include "model/settings.h"
+#include "model/state_table.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/pointer_view.h"
 #include "screen/layout.h"
-#include "model/settings.h"
 #include "solver/display.h"
 
 namespace tessra {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The 8x8 bitmap font: the project's own glyphs, drawn as art below.
-#include "platform/internal.h"
-
 #include <array>
+
+#include "platform/internal.h"
 
 namespace tessra::platform {
 

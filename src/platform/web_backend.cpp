@@ -4,6 +4,8 @@
 // the program only while it waits (Asyncify unwinds it to the event loop), so
 // every wait here gives the page its turn: a redraw waits for the next display
 // frame, a delay for its timer, a key read for the key.
+#include "platform/web_backend.h"
+
 #include <emscripten.h>
 
 #include <cstdint>
@@ -18,7 +20,6 @@
 #include "platform/pointer.h"
 #include "platform/screen_text.h"
 #include "platform/typed_keys.h"
-#include "platform/web_backend.h"
 #include "platform/web_keys.h"
 
 // The page's side lives in web/page.js (TessraPage).

@@ -3,8 +3,8 @@
 #include "screen/layout.h"
 
 #include "model/grid.h"
-#include "platform/graphics.h"
 #include "model/settings.h"
+#include "platform/graphics.h"
 
 namespace tessra {
 

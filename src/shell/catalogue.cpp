@@ -6,12 +6,12 @@
 
 #include "manual/holes.h"
 #include "model/grid.h"
+#include "model/settings.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
 #include "screen/layout.h"
 #include "shell/mainloop.h"
-#include "model/settings.h"
 #include "solutions/solfile.h"
 #include "solver/strip.h"
 #include "text/messages.h"

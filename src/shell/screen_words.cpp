@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/screen_words.h"
 
-
 #include "model/grid.h"
-#include "screen/layout.h"
 #include "platform/key_wait.h"
 #include "platform/screen_text.h"
 #include "platform/typed_keys.h"
+#include "screen/layout.h"
 #include "shell/catalogue.h"
 
 namespace tessra {

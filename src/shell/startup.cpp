@@ -4,16 +4,16 @@
 
 #include <cstdio>
 
-#include "model/state_table.h"
 #include "games/opponent.h"
 #include "manual/holes.h"
+#include "model/state_table.h"
 #include "platform/animation.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
-#include "shell/catalogue.h"
 #include "screen/layout.h"
+#include "shell/catalogue.h"
 #include "shell/mainloop.h"
 #include "text/messages.h"
 #include "wedgora/book.h"

@@ -14,16 +14,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/state_table.h"
 #include "model/grid.h"
 #include "model/pieces.h"
+#include "model/settings.h"
+#include "model/state_table.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
 #include "platform/shared_files.h"
 #include "screen/layout.h"
-#include "model/settings.h"
 #include "screen/tones.h"
 #include "solutions/record.h"
 #include "text/messages.h"

@@ -3,10 +3,10 @@
 // in a free area whose size is not a multiple of 5 can never be completed.
 #include "solver/islands.h"
 
-#include "model/state_table.h"
 #include "model/grid.h"
-#include "paint/paint.h"
 #include "model/settings.h"
+#include "model/state_table.h"
+#include "paint/paint.h"
 
 namespace tessra {
 

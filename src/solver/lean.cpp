@@ -8,10 +8,10 @@
 #include "solver/lean.h"
 
 #include "model/grid.h"
-#include "paint/paint.h"
 #include "model/pieces.h"
-#include "solver/placement.h"
 #include "model/settings.h"
+#include "paint/paint.h"
+#include "solver/placement.h"
 #include "solver/search.h"
 
 namespace tessra {

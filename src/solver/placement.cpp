@@ -4,9 +4,9 @@
 // cells keeps them so.
 #include "solver/placement.h"
 
-#include "model/state_table.h"
 #include "model/grid.h"
 #include "model/settings.h"
+#include "model/state_table.h"
 #include "solver/islands.h"
 
 namespace tessra {

@@ -6,19 +6,19 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "model/state_table.h"
 #include "games/games.h"
 #include "games/survival.h"
 #include "model/grid.h"
+#include "model/settings.h"
+#include "model/state_table.h"
 #include "paint/paint.h"
-#include "solver/placement.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "screen/layout.h"
-#include "model/settings.h"
 #include "solutions/solfile.h"
 #include "solver/lean.h"
+#include "solver/placement.h"
 #include "text/messages.h"
 
 namespace tessra {

@@ -4,12 +4,12 @@
 
 #include "games/games.h"
 #include "model/grid.h"
-#include "paint/paint.h"
 #include "model/pieces.h"
+#include "model/settings.h"
+#include "paint/paint.h"
 #include "platform/graphics.h"
 #include "platform/pointer_view.h"
 #include "screen/layout.h"
-#include "model/settings.h"
 
 namespace tessra {
 

@@ -3,14 +3,14 @@
 // points of the controls and files, and the two games.
 #include "text/help.h"
 
-#include "model/state_table.h"
 #include "manual/manual.h"
+#include "model/settings.h"
+#include "model/state_table.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/key_wait.h"
 #include "platform/keys.h"
 #include "screen/layout.h"
-#include "model/settings.h"
 #include "solver/search.h"
 #include "solver/strip.h"
 #include "text/messages.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "model/grid.h"
+#include "model/settings.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "screen/layout.h"
-#include "model/settings.h"
 
 namespace tessra {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "wedgora/proof_text.h"
 #include "model/pieces.h"
+#include "wedgora/proof_text.h"
 
 namespace tessra::wcheck {
 

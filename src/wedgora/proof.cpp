@@ -3,9 +3,6 @@
 // reads only the moves' names: see check.h).
 #include "wedgora/proof.h"
 
-#include "wedgora/check.h"
-#include "wedgora/proof_text.h"
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,6 +11,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "wedgora/check.h"
+#include "wedgora/proof_text.h"
 
 namespace tessra::wedgora::solver {
 

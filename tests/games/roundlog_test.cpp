@@ -2,19 +2,20 @@
 // The rounds file: its lines written and read back, lines that are not
 // rounds, files that are not rounds files, and two processes appending at
 // once.
+#include "games/roundlog.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 
-#include "games/roundlog.h"
 #include "support/child.h"
 #include "support/game_state.h"
 

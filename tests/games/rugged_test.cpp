@@ -16,10 +16,10 @@
 
 #include "games/games.h"
 #include "games/survival.h"
-#include "platform/screen_text.h"
-#include "platform/keys.h"
-#include "shell/mainloop.h"
 #include "model/settings.h"
+#include "platform/keys.h"
+#include "platform/screen_text.h"
+#include "shell/mainloop.h"
 #include "shell/shell_support.h"
 #include "support/run_script.h"
 

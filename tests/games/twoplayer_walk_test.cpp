@@ -13,9 +13,9 @@
 #include "manual/holes.h"
 #include "model/grid.h"
 #include "model/pieces.h"
+#include "model/settings.h"
 #include "platform/keys.h"
 #include "shell/mainloop.h"
-#include "model/settings.h"
 #include "shell/shell_support.h"
 
 namespace tessra {

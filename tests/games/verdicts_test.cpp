@@ -2,13 +2,14 @@
 // The review's values and verdicts: against the plain minimax where the
 // positions are small, a round the top level wins from the book, and
 // rounds that are no legal rounds.
+#include "games/verdicts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "games/verdicts.h"
 #include "wedgora/book.h"
 #include "wedgora/engine.h"
 #include "wedgora/game_boards.h"

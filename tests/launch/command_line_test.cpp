@@ -2,6 +2,8 @@
 // The window build's command line, read as a table and tried on the real
 // program: help and version without a display, errors with status 2, and the
 // graphics error alone on a machine without a display.
+#include "launch/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "launch/command_line.h"
 #include "support/child.h"
 
 namespace tessra {

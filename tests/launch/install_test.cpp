@@ -4,18 +4,17 @@
 // installed game seeds the player's folder and plays there.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
-
-#include <map>
-#include <set>
-#include <zlib.h>
 
 #include "model/pieces.h"
 #include "platform/graphics.h"

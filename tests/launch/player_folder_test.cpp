@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Seeding the player's folder: what is missing is copied, what is there is
 // never touched, whatever it is.
+#include "launch/player_folder.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "launch/player_folder.h"
 #include "support/child.h"
 
 namespace tessra {

@@ -9,9 +9,9 @@
 #include "manual/manual.h"
 #include "manual/manual_support.h"
 #include "model/grid.h"
-#include "solver/placement.h"
-#include "platform/keys.h"
 #include "model/settings.h"
+#include "platform/keys.h"
+#include "solver/placement.h"
 #include "solver/search.h"
 
 namespace tessra {

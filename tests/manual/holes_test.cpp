@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "manual/holes.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 
-#include "manual/holes.h"
 #include "manual/manual.h"
 #include "manual/manual_support.h"
 #include "model/grid.h"

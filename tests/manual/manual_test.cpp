@@ -10,9 +10,9 @@
 #include "manual/manual_support.h"
 #include "manual/removal.h"
 #include "model/grid.h"
+#include "model/settings.h"
 #include "platform/backend.h"
 #include "platform/keys.h"
-#include "model/settings.h"
 #include "solver/search.h"
 
 namespace tessra {

@@ -21,8 +21,8 @@
 #include "manual/removal.h"
 #include "model/grid.h"
 #include "model/pieces.h"
-#include "platform/keys.h"
 #include "model/settings.h"
+#include "platform/keys.h"
 
 namespace tessra {
 namespace {

@@ -10,9 +10,9 @@
 #include "manual/manual.h"
 #include "manual/manual_support.h"
 #include "model/grid.h"
-#include "platform/screen_text.h"
-#include "platform/keys.h"
 #include "model/settings.h"
+#include "platform/keys.h"
+#include "platform/screen_text.h"
 
 namespace tessra {
 namespace {

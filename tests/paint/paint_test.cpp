@@ -8,9 +8,9 @@
 #include "games/games.h"
 #include "manual/manual.h"
 #include "model/grid.h"
+#include "model/settings.h"
 #include "platform/graphics.h"
 #include "screen/layout.h"
-#include "model/settings.h"
 #include "shell/shell_support.h"
 
 namespace tessra {

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Screenshots decode: signature, chunk CRCs, the deflated rows, Adler-32, pixels.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include <zlib.h>
 
 #include "platform/graphics.h"
 #include "platform/internal.h"

@@ -2,6 +2,8 @@
 // The speaker's tones rendered by the mixing the audio callback runs: each
 // change lands at its own sample, so every tone lasts what the game asked,
 // whatever the block size, the callback's jitter or the two clocks' drift.
+#include "platform/speaker_mix.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/speaker_mix.h"
 #include "platform/tone_measure.h"
 
 namespace tessra {

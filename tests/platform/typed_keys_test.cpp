@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "platform/web_keys.h"
 #include "platform/key_shorthand.h"
+#include "platform/web_keys.h"
 
 namespace tessra {
 namespace {

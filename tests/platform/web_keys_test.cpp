@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/keymap.h"
 #include "platform/key_shorthand.h"
+#include "platform/keymap.h"
 
 namespace tessra {
 namespace {

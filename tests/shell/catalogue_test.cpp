@@ -9,8 +9,8 @@
 
 #include "manual/holes.h"
 #include "model/grid.h"
-#include "shell/mainloop.h"
 #include "model/settings.h"
+#include "shell/mainloop.h"
 
 namespace tessra {
 namespace {

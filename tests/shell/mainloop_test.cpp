@@ -8,16 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/screen_text.h"
-
 #include "games/games.h"
 #include "model/grid.h"
-#include "platform/console.h"
-#include "shell/catalogue.h"
-#include "screen/layout.h"
-#include "platform/keys.h"
 #include "model/settings.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/keys.h"
+#include "platform/screen_text.h"
+#include "screen/layout.h"
+#include "shell/catalogue.h"
 #include "shell/shell_support.h"
 #include "text/messages.h"
 

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "model/grid.h"
+#include "model/settings.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/internal.h"
-#include "platform/screen_text.h"
 #include "platform/keys.h"
+#include "platform/screen_text.h"
 #include "screen/layout.h"
 #include "shell/mainloop.h"
-#include "model/settings.h"
 #include "shell/shell_support.h"
 #include "solutions/solfile.h"
 #include "solver/search.h"

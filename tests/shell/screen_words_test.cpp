@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "screen/layout.h"
 #include "platform/internal.h"
 #include "platform/key_wait.h"
 #include "platform/platform_support.h"
 #include "platform/screen_text.h"
+#include "screen/layout.h"
 #include "support/run_script.h"
 
 namespace tessra {

@@ -5,6 +5,7 @@
 #include "manual/holes.h"
 #include "manual/manual.h"
 #include "model/grid.h"
+#include "model/settings.h"
 #include "paint/paint.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -12,7 +13,6 @@
 #include "shell/mainloop.h"
 #include "shell/startup.h"
 #include "shell/state.h"
-#include "model/settings.h"
 #include "solver/search.h"
 #include "text/messages.h"
 

@@ -2,20 +2,19 @@
 // F2 in each play mode: refused while a survival round is in play, open in
 // every other mode, with the two-player game's rule for hatching.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include <unistd.h>
-
+#include "model/settings.h"
 #include "platform/console.h"
-#include "platform/screen_text.h"
 #include "platform/keys.h"
+#include "platform/screen_text.h"
 #include "screen/layout.h"
 #include "shell/mainloop.h"
-#include "model/settings.h"
 #include "shell/shell_support.h"
 #include "solutions/browser.h"
 #include "solutions/solfile.h"

@@ -3,7 +3,6 @@
 // what the pages show, where the keys go, what G and T load, and what a
 // damaged file does (nothing, and says so).
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "solgen.h"
 #include "model/pieces.h"
+#include "solgen.h"
 #include "support/run_script.h"
 
 namespace tessra {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which stored records may be laid on the board: every shipped one, and no
 // record with any kind of damage a cut, edited or foreign file can carry.
+#include "solutions/record.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "model/grid.h"
-#include "solutions/record.h"
 #include "solutions/solfile.h"
 
 namespace tessra {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "solgen.h"
 #include "platform/backend.h"
+#include "solgen.h"
 
 namespace tessra {
 namespace {

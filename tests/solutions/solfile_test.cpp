@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The store of finished boards: standard order, look-up, the question, the
 // record bytes on disk and what a failed store leaves behind.
+#include "solutions/solfile.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -21,16 +23,15 @@
 #include <string>
 #include <vector>
 
-#include "solgen.h"
 #include "manual/holes.h"
 #include "model/grid.h"
+#include "model/settings.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
 #include "screen/layout.h"
-#include "model/settings.h"
-#include "solutions/solfile.h"
+#include "solgen.h"
 #include "text/messages.h"
 
 namespace tessra {

@@ -10,8 +10,8 @@
 
 #include "model/grid.h"
 #include "model/pieces.h"
-#include "solver/placement.h"
 #include "model/settings.h"
+#include "solver/placement.h"
 #include "solver/search.h"
 #include "solver/solver_support.h"
 

@@ -12,10 +12,10 @@
 
 #include "games/games.h"
 #include "model/grid.h"
-#include "solver/placement.h"
 #include "model/settings.h"
 #include "solutions/solfile.h"
 #include "solver/display.h"
+#include "solver/placement.h"
 #include "solver/search.h"
 #include "solver/solver_support.h"
 

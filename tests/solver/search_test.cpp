@@ -11,12 +11,12 @@
 #include "games/games.h"
 #include "model/grid.h"
 #include "model/pieces.h"
-#include "solver/placement.h"
+#include "model/settings.h"
 #include "platform/backend.h"
 #include "platform/screen_text.h"
 #include "screen/layout.h"
-#include "model/settings.h"
 #include "solver/display.h"
+#include "solver/placement.h"
 #include "solver/solver_support.h"
 
 namespace tessra {

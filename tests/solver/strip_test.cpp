@@ -9,12 +9,12 @@
 
 #include "games/games.h"
 #include "model/grid.h"
-#include "paint/paint.h"
 #include "model/pieces.h"
+#include "model/settings.h"
+#include "paint/paint.h"
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
 #include "screen/layout.h"
-#include "model/settings.h"
 #include "shell/shell_support.h"
 
 namespace tessra {

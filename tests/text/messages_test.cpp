@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "model/grid.h"
+#include "model/settings.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
-#include "shell/catalogue.h"
 #include "screen/layout.h"
-#include "model/settings.h"
+#include "shell/catalogue.h"
 #include "shell/shell_support.h"
 
 namespace tessra {

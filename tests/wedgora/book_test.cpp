@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped opening book against the shipped proofs, and its look-up on
 // the positions it covers, turned and mirrored.
+#include "wedgora/book.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "manual/holes.h"
-#include "wedgora/book.h"
 #include "wedgora/proof.h"
 #include "wedgora/solve.h"
 

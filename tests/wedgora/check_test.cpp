@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The checker's own board, its table of settled positions and its sampled
 // check, against the engine's board and the stored proofs.
+#include "wedgora/check.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "wedgora/check.h"
 #include "wedgora/solve.h"
 
 namespace tessra::wcheck {

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine against a plain exhaustive minimax on a character grid (no
 // pruning, no table, its own move generation), and its board set-up.
+#include "wedgora/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "model/pieces.h"
-#include "wedgora/engine.h"
 #include "wedgora/game_boards.h"
 #include "wedgora/plain_minimax.h"
 

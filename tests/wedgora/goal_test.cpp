@@ -6,12 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "wedgora/check.h"

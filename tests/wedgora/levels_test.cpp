@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The levels: every move legal on every board, and level 4 exact: from a won
 // position it keeps the win against every reply, with the best score.
+#include "wedgora/levels.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "wedgora/engine.h"
 #include "wedgora/game_boards.h"
-#include "wedgora/levels.h"
 
 namespace tessra::wedgora {
 namespace {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The solver's search against a minimax written here from the rules alone,
 // and the proof check on stored proofs, sound and tampered.
+#include "wedgora/solve.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "wedgora/proof.h"
-#include "wedgora/solve.h"
 
 namespace tessra::wedgora::solver {
 namespace {

@@ -2,7 +2,6 @@
 // tessra-bench --wedgora-value: a position from outside, by board name and
 // placements as the runner's dump writes them.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
