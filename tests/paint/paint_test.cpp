@@ -16,15 +16,9 @@
 namespace tessra {
 namespace {
 
+using shelltest::PatternPixel;
 using shelltest::ShellTest;
 using shelltest::UseBoard;
-
-// The colour a pattern gives at a screen pixel: patterns are laid on absolute
-// coordinates, set bits in the colour, clear bits in colour 0.
-int PatternPixel(int pattern, int colour, int x, int y) {
-    const unsigned row = static_cast<unsigned char>(ufilpat[pattern][y % 8]);
-    return (row >> (7 - x % 8)) & 1 ? colour : 0;
-}
 
 // Every pixel of a cell's inside (its shared edges belong to the next cells).
 ::testing::AssertionResult CellIs(int r, int c, int pattern, int colour) {

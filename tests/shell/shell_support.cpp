@@ -49,6 +49,11 @@ bool IsNickname(const std::string& s) {
     return false;
 }
 
+int PatternPixel(int pattern, int colour, int x, int y) {
+    const unsigned row = static_cast<unsigned char>(ufilpat[pattern][y % 8]);
+    return (row >> (7 - x % 8)) & 1 ? colour : 0;
+}
+
 ::testing::AssertionResult ReplyIs(const std::string& line, const std::string& text, int type) {
     if (line.rfind(text, 0) != 0)
         return ::testing::AssertionFailure() << "'" << line << "' does not start with '" << text << "'";

@@ -26,6 +26,10 @@ std::vector<std::uint8_t> Pixels(int x0, int y0, int x1, int y1);
 ::testing::AssertionResult ReplyIs(const std::string& line, const std::string& text, int type);
 bool IsNickname(const std::string& s);
 
+// The colour a fill pattern gives at a screen pixel: patterns are laid on
+// absolute coordinates, set bits in the colour, clear bits in colour 0.
+int PatternPixel(int pattern, int colour, int x, int y);
+
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override { StartFresh(); }

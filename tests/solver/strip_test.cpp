@@ -20,13 +20,9 @@
 namespace tessra {
 namespace {
 
+using shelltest::PatternPixel;
 using shelltest::ShellTest;
 using shelltest::UseBoard;
-
-int PatternPixel(int pattern, int colour, int x, int y) {
-    const unsigned row = static_cast<unsigned char>(ufilpat[pattern][y % 8]);
-    return (row >> (7 - x % 8)) & 1 ? colour : 0;
-}
 
 int StripLeft(char man) { return 55 * (man - 'a') - (man == 'b' ? 10 : 0); }
 int StripRow(char man) { return (man == 'c' || man == 'd' || man == 'e') ? 0 : 1; }
