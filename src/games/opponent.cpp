@@ -25,6 +25,7 @@
 #include "text/editor.h"
 #include "text/messages.h"
 #include "wedgora/engine.h"
+#include "wedgora/game_boards.h"
 #include "wedgora/levels.h"
 
 namespace tessra {
@@ -103,9 +104,7 @@ Limits Polled() {
 }
 
 void SetUpEngine() {
-    bool blocked[8][20] = {};
-    for (int k = HoleFirst(); k <= HoleLast(); ++k) blocked[r[k]][c[k]] = true;
-    SetupBoard(board, rm, cm, blocked);
+    SetupHoledBoard(board, rm, cm);
     player.tt.entries = table;
     player.tt.mask = kTableEntries / 4 - 1;
     TTClear(player.tt);

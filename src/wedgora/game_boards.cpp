@@ -7,14 +7,16 @@
 
 namespace tessra::wedgora {
 
+bool SetupHoledBoard(Board& b, int rows, int cols) {
+    bool blocked[8][20] = {};
+    for (int k = HoleFirstOf(rows * cols); k <= HoleLastOf(rows * cols); ++k)
+        blocked[tessra::r[k]][tessra::c[k]] = true;
+    return SetupBoard(b, rows, cols, blocked);
+}
+
 bool SetupCatalogueBoard(Board& b, const char* name) {
-    for (const BoardRow& row : kCatalogue) {
-        if (std::strcmp(row.name, name) != 0) continue;
-        bool blocked[8][20] = {};
-        for (int k = HoleFirstOf(row.rm * row.cm); k <= HoleLastOf(row.rm * row.cm); ++k)
-            blocked[tessra::r[k]][tessra::c[k]] = true;
-        return SetupBoard(b, row.rm, row.cm, blocked);
-    }
+    for (const BoardRow& row : kCatalogue)
+        if (std::strcmp(row.name, name) == 0) return SetupHoledBoard(b, row.rm, row.cm);
     return false;
 }
 

@@ -10,5 +10,7 @@ namespace tessra::wedgora {
 // A catalogue board by name ("6X10", "8X8", ...) with its hole list as it
 // stands (the start holes unless the designer moved them in this run).
 bool SetupCatalogueBoard(Board& b, const char* name);
+// The board of rows x cols with the holes its hole list holds now.
+bool SetupHoledBoard(Board& b, int rows, int cols);
 
 }  // namespace tessra::wedgora
